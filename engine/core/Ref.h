@@ -1,0 +1,28 @@
+#pragma once
+
+namespace engine {
+
+// Intrusive reference count shared by nodes, actions and textures.
+// A new object starts with a count of 1 owned by its creator; create() functions hand that
+// count to the autorelease pool, so an object nobody retains dies when the frame ends.
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    void retain();
+    // Deletes the object when the count reaches 0.
+    void release();
+    // Gives one count to the current autorelease pool, which releases it when drained.
+    Ref* autorelease();
+    unsigned int getReferenceCount() const { return referenceCount_; }
+
+protected:
+    Ref() = default;
+    virtual ~Ref();
+
+private:
+    unsigned int referenceCount_ = 1;
+};
+
+}  // namespace engine

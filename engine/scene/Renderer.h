@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Vec2.h"
+
+namespace engine {
+
+class Texture;
+
+// What nodes draw into. Points are in world space (design points, origin lower left, y up);
+// the back end maps them to its pixels. Nodes never know which back end draws them.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // corners: the quad's lower left, lower right, upper right and upper left corners.
+    // source: the texture rectangle in pixels (origin top left) mapped onto the quad, so that
+    // source's top left lands on the upper left corner.
+    // color: tint multiplied into the texels; color.a is the opacity.
+    virtual void drawTexturedQuad(const Texture& texture, const Rect& source,
+                                  const std::array<Vec2, 4>& corners, Color4B color) = 0;
+    virtual void drawColoredQuad(const std::array<Vec2, 4>& corners, Color4B color) = 0;
+
+    // Clipping to axis-aligned world rectangles; nested clips intersect.
+    virtual void pushClip(const Rect& worldRect) = 0;
+    virtual void popClip() = 0;
+};
+
+}  // namespace engine
