@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// TrueType fonts opened from the bytes FileUtils returns, one per (file, point size).
+class FontCache {
+public:
+    static FontCache& getInstance();
+
+    // Null (and one log line per file and size) when the font cannot be read or opened.
+    // The font stays valid until removeAll().
+    TTF_Font* getFont(const std::string& fontFile, int pointSize);
+    void removeAll();
+
+private:
+    FontCache() = default;
+    ~FontCache();
+
+    // Fonts read from memory need their bytes for as long as they are open.
+    std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> bytes_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::set<std::pair<std::string, int>> failed_;
+};
+
+}  // namespace engine
