@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/GameConstants.h"
+#include "data/LevelConfig.h"
+#include "data/LevelData.h"
+
+class BuyBostterListener;
+
+// Everything the game remembers about the player, saved as one compact JSON text under
+// "BUBBLE_DATA" after every change, plus the level definition cache, the level to play, the
+// language and the editor switch. Reached through getInstance(); never destroyed.
+class DataCenter {
+public:
+    struct LastWin {
+        int level = 0;
+        unsigned int score = 0;
+        int stars = 0;
+    };
+
+    static constexpr int MAX_LIFE = 5;
+    static constexpr std::array<int, 5> RECOVER_PERIODS{1200, 1800, 3600, 7200, 14400};
+    static constexpr int LEVEL_COUNT = 480;
+    // Where an unreadable save record is kept before the first save replaces it.
+    static constexpr const char* UNREADABLE_SAVE_KEY = "BUBBLE_DATA_UNREADABLE";
+
+    static DataCenter* getInstance();
+    // Tests only: drops the singleton (and every cached definition and pointer into it) and
+    // makes a fresh one with first-launch values; the key-value store is left as it is, so a
+    // following loadData() reads whatever the store holds.
+    static void resetForTests();
+
+    // The two virtual slots keep this order.
+    virtual int getPlayLevelID() const;
+    virtual void setPlayLevelID(int level);
+    virtual ~DataCenter();
+
+    // Persistence.
+    void loadData();
+    void saveData();
+    // The exact text saveData() stores; what it would write now.
+    std::string buildSaveRecord() const;
+
+    // Level definitions. The returned pointer stays valid for the whole run.
+    LevelConfig* getLevelConfig(int level);
+    LevelConfig* getLevelConfig();
+    void loadOneConfig(int level);
+    std::string saveOneConfig(int level);
+    std::string saveConfig();
+    // Parses one level text into a definition; nullptr for an empty or invalid text. Members
+    // that are missing or of the wrong kind keep the default definition's values.
+    static std::unique_ptr<LevelConfig> parseLevelText(const std::string& text, int level);
+    // The written layout of one level (the text saveOneConfig stores), without the closing line.
+    static std::string writeLevelBody(int level, const LevelConfig& config);
+
+    // Level bookkeeping.
+    bool playLevel(int level);
+    void winLevel(int level, int stars, unsigned long score, int shotsUsed);
+    void lostLevel(int level);
+    bool isLevelLocked(int level) const;
+    int getGameLevel() const;
+    int getLevelStar(int level);
+    int getLevelAimNum(int level);
+    LastWin getLastWin() const;
+    void playNextLevel();
+    int getPlayTimes() const;
+    std::string getLevelBg(int scene) const;
+
+    // Sound switches.
+    bool getMusicOn() const;
+    bool getEffectOn() const;
+    void switchMusic();
+    void switchEffect();
+
+    // Language: 0 English, 1 Simplified Chinese, 19 Chinese (Taiwan), 8 Korean, 9 Japanese.
+    int getLan() const;
+    void changeLan();
+
+    // Level editor switch.
+    bool isEditMode() const;
+    void setEditMode();
+
+    // Lives.
+    int getLifeNum();
+    int getRecoverTime();
+    bool consumeOneLife();
+    void recoverAllLife();
+    bool tryMoreThanOneLife(BuyBostterListener* listener);
+    void justBuyLife();
+
+    // Coins.
+    unsigned long getCoinNum() const;
+    bool consumeCoin(int price);
+
+    // Boosters.
+    int getRainbowBallCount() const;
+    void addRainbowBall(int count);
+    bool consumeRainbowlBall();
+    bool tryConsumeRainbowlBall(BuyBostterListener* listener);
+    int getAddBubbleCount() const;
+    void addAddBubble(int count);
+    bool consumeAddBubble();
+    bool tryConsumeAddBubble(BuyBostterListener* listener);
+    int getExchange3Count() const;
+    void addExchange3(int count);
+    bool consumeExchange3();
+    bool tryConsumeExchange3(BuyBostterListener* listener);
+
+    // Read-only views for screens and tests.
+    int getLastRecoverIndex() const { return m_lastRecoverIndex; }
+    int getLastGetLifeTime() const { return m_lastGetLifeTime; }
+    const LevelData* findLevelData(int level) const;
+
+private:
+    DataCenter();
+    LevelData& levelData(int level);
+    bool consumeBooster(int& count, const char* analyticsName);
+    static int chooseLanguage();
+
+    bool m_editMode = false;
+    int m_playLevel = 0;
+    std::map<int, std::unique_ptr<LevelConfig>> m_levelConfigs;
+    std::map<int, LevelData> m_levels;
+    int m_currentLevel = 1;
+    unsigned int m_coinNum = 30;
+    int m_lifeNum = MAX_LIFE;
+    int m_lastRecoverIndex = -1;
+    int m_lastGetLifeTime = 0;
+    bool m_musicOn = true;
+    bool m_effectOn = true;
+    int m_addBubbleCount = 3;
+    int m_threeExchangeCount = 5;
+    int m_colorfulCount = 5;
+    int m_language = 0;
+    int m_playTimes = 0;
+    LastWin m_lastWin;
+    // Set when the stored record could not be read; the first save copies it aside.
+    bool m_keepUnreadable = false;
+    std::string m_unreadableRecord;
+};
