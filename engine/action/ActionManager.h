@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Steps every running action once a frame, in the order the targets first got an action and
+// then in the order the actions were added. Retains targets and actions while they run.
+// Actions may be added or stopped from inside an action's step.
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // The action starts on the target now; it waits while `paused`.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+
+private:
+    struct TargetEntry {
+        Node* target = nullptr;
+        std::vector<Action*> actions;  // null marks an action removed while updating
+        bool paused = false;
+        bool removed = false;
+    };
+    TargetEntry* findEntry(const Node* target) const;
+    void detach(TargetEntry& entry, std::size_t index);
+    void compact();
+
+    std::vector<TargetEntry*> entries_;
+    std::unordered_map<const Node*, TargetEntry*> byTarget_;
+    bool updating_ = false;
+    bool needsCompact_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/RefPtr.h"
+#include "engine/core/Size.h"
+#include "engine/core/Vec2.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Node;
+class Renderer;
+class Scene;
+class Scheduler;
+class View;
+
+// Holds the running scene and drives frames. getInstance() returns a pointer (never null, never
+// destroyed). One frame, step(dt), does in this order: swap in a pending scene (old onExit +
+// cleanup, new onEnter); deliver queued touches; run scheduled callbacks; step actions; draw
+// into the renderer, if one is set (scene, then the notification node); drain the autorelease
+// pool. step() always runs when called: back ends simply do not call it while !isAnimating().
+class Director {
+public:
+    static Director* getInstance();
+
+    // Retained. Null until set; the visible size is then 640 x 1136.
+    void setView(View* view);
+    View* getView() const { return view_.get(); }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Size getWinSize() const { return getVisibleSize(); }
+
+    // Both take effect at the start of the next step(), before any callback of that frame.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    // The scene shown now (a pending scene is not running yet).
+    Scene* getRunningScene() const { return runningScene_.get(); }
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // Drawn above every scene; it enters and leaves with the director, not with scenes.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return notificationNode_.get(); }
+
+    // Asks the back end to quit its loop.
+    void end() { ending_ = true; }
+    bool isEnding() const { return ending_; }
+
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+
+    // Not owned; null draws nothing.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+
+    void step(float dt);
+    // Draws the running scene and the notification node into `renderer` (used by step and by
+    // screenshots).
+    void drawScene(Renderer& renderer);
+    std::uint64_t getTotalFrames() const { return totalFrames_; }
+
+    // For tests: drops scenes, overlay, view, callbacks, actions, listeners and queued touches,
+    // restores the defaults and drains the autorelease pool.
+    void reset();
+
+private:
+    Director();
+    ~Director() = default;
+
+    RefPtr<View> view_;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> pendingScene_;
+    RefPtr<Node> notificationNode_;
+    Scheduler* scheduler_;
+    ActionManager* actionManager_;
+    EventDispatcher* eventDispatcher_;
+    Renderer* renderer_ = nullptr;
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool ending_ = false;
+    std::uint64_t totalFrames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Size.h"
+#include "engine/core/Vec2.h"
+
+namespace engine {
+
+enum class ResolutionPolicy {
+    // The visible height is the design height; the visible width follows the frame's aspect.
+    FIXED_HEIGHT,
+};
+
+// Maps the frame (window pixels) to design points. The base class is the headless view;
+// the SDL window view derives from it.
+class View : public Ref {
+public:
+    static View* create();
+
+    virtual void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return designSize_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    Size getVisibleSize() const;
+    // Always (0, 0) under the fixed-height policy.
+    Vec2 getVisibleOrigin() const { return Vec2(); }
+    // Frame pixels per design point.
+    float getScaleFactor() const;
+    virtual bool isHeadless() const { return true; }
+
+protected:
+    View() = default;
+
+private:
+    Size frameSize_{640, 1136};
+    Size designSize_{640, 1136};
+    ResolutionPolicy policy_ = ResolutionPolicy::FIXED_HEIGHT;
+};
+
+}  // namespace engine
