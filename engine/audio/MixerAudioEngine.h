@@ -51,10 +51,11 @@ private:
     void releaseMusic();
 
     std::map<std::string, Mix_Chunk*> effects_;
-    std::set<std::string> failed_;
+    std::set<std::string> failed_;      // effects that did not load, logged once
     std::vector<unsigned> channelIds_;  // effect id last started on each channel
     unsigned nextEffectId_ = 1;
     std::map<std::string, std::unique_ptr<Music>> music_;
+    std::set<std::string> failedMusic_;
     std::string currentMusic_;
 };
 

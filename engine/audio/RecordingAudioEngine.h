@@ -22,7 +22,7 @@ struct AudioCall {
         ResumeMusic,
     };
     Op op = Op::None;
-    std::string path;    // effect or music path; empty for calls without one
+    std::string path;    // the effect, or the track concerned; empty when none
     bool loop = false;   // PlayEffect, PlayMusic; for StopMusic: releaseData
     unsigned id = 0;     // PlayEffect: the id handed out; StopEffect: the id asked for
     float pitch = 1.0f;  // PlayEffect only

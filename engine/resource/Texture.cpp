@@ -11,7 +11,8 @@ namespace {
 std::uint64_t nextTextureId = 1;
 }
 
-Texture* Texture::createFromBytes(const std::vector<unsigned char>& bytes, const std::string& name) {
+Texture* Texture::createFromBytes(const std::vector<unsigned char>& bytes,
+                                  const std::string& name) {
     if (bytes.empty()) {
         log("TEXTURE: \"%s\" is empty", name.c_str());
         return nullptr;
@@ -26,7 +27,8 @@ Texture* Texture::createFromBytes(const std::vector<unsigned char>& bytes, const
 }
 
 Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& name) {
-    if (!surface) return nullptr;
+    if (!surface)
+        return nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);
@@ -42,9 +44,14 @@ Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& nam
 }
 
 Texture::Texture(SDL_Surface* surface, std::string name)
-    : surface_(surface), width_(surface->w), height_(surface->h), name_(std::move(name)),
+    : surface_(surface),
+      width_(surface->w),
+      height_(surface->h),
+      name_(std::move(name)),
       uniqueId_(nextTextureId++) {}
 
-Texture::~Texture() { SDL_FreeSurface(surface_); }
+Texture::~Texture() {
+    SDL_FreeSurface(surface_);
+}
 
 }  // namespace engine
