@@ -1,0 +1,765 @@
+#include "data/DataCenter.h"
+
+#include <climits>
+#include <cstdint>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "app/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "services/MobClickCpp.h"
+
+namespace {
+
+DataCenter* g_instance = nullptr;
+
+constexpr int kLevelTextFlags = rapidjson::kParseIterativeFlag;
+
+using Object = rapidjson::Value::ConstObject;
+
+// Members read leniently: a missing, null or differently typed member leaves `out` alone.
+void readInt(const rapidjson::Value& object, const char* name, int& out) {
+    auto member = object.FindMember(name);
+    if (member != object.MemberEnd() && member->value.IsInt()) {
+        out = member->value.GetInt();
+    }
+}
+
+// 64-bit read keeping the low 32 bits, as the format stores these as wider integers.
+void readLow32(const rapidjson::Value& object, const char* name, unsigned int& out) {
+    auto member = object.FindMember(name);
+    if (member == object.MemberEnd()) {
+        return;
+    }
+    if (member->value.IsInt64()) {
+        out = static_cast<unsigned int>(static_cast<uint64_t>(member->value.GetInt64()));
+    } else if (member->value.IsUint64()) {
+        out = static_cast<unsigned int>(member->value.GetUint64());
+    }
+}
+
+void readLow32(const rapidjson::Value& object, const char* name, int& out) {
+    unsigned int value = static_cast<unsigned int>(out);
+    readLow32(object, name, value);
+    out = static_cast<int>(value);
+}
+
+void readSwitch(const rapidjson::Value& object, const char* name, bool& out) {
+    auto member = object.FindMember(name);
+    if (member != object.MemberEnd() && member->value.IsInt()) {
+        out = member->value.GetInt() == 1;
+    }
+}
+
+// Optional counters: absent or null means 0.
+void readCount(const rapidjson::Value& object, const char* name, int& out) {
+    auto member = object.FindMember(name);
+    if (member == object.MemberEnd() || member->value.IsNull()) {
+        out = 0;
+    } else if (member->value.IsInt()) {
+        out = member->value.GetInt();
+    }
+}
+
+bool isUsableArray(const rapidjson::Value& object, const char* name) {
+    auto member = object.FindMember(name);
+    return member != object.MemberEnd() && member->value.IsArray();
+}
+
+std::string levelText(int level) {
+    return engine::format("%d", level);
+}
+
+std::string levelConfigKey(int level) {
+    return engine::format("LEVELCONFIG%d", level);
+}
+
+int clampToInt(long long value) {
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+DataCenter* DataCenter::getInstance() {
+    if (!g_instance) {
+        g_instance = new DataCenter();
+    }
+    return g_instance;
+}
+
+void DataCenter::resetForTests() {
+    delete g_instance;
+    g_instance = new DataCenter();
+}
+
+DataCenter::DataCenter() : m_language(chooseLanguage()) {
+    m_levels.emplace(1, LevelData{1});
+}
+
+DataCenter::~DataCenter() = default;
+
+int DataCenter::chooseLanguage() {
+    const int code = engine::Device::getLanguageCode();
+    if (code == 1 && engine::Device::getLanguageTag() == "zh-Hant") {
+        return 19;
+    }
+    return code;
+}
+
+int DataCenter::getPlayLevelID() const {
+    return m_playLevel;
+}
+
+void DataCenter::setPlayLevelID(int level) {
+    m_playLevel = level;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save record
+
+void DataCenter::loadData() {
+    const std::string stored =
+        engine::KeyValueStore::getInstance().getStringForKey(BUBBLE_SAVE_KEY, "");
+    if (stored.empty()) {
+        return;
+    }
+    rapidjson::Document doc;
+    doc.Parse<kLevelTextFlags>(stored.c_str(), stored.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        engine::log("DATA: save record unreadable (%zu bytes); starting from first-launch values",
+                    stored.size());
+        m_keepUnreadable = true;
+        m_unreadableRecord = stored;
+        return;
+    }
+
+    readInt(doc, "currentLevel", m_currentLevel);
+    readLow32(doc, "coinNum", m_coinNum);
+    readInt(doc, "lifeNum", m_lifeNum);
+    readInt(doc, "lastRecoverIndex", m_lastRecoverIndex);
+    readLow32(doc, "lastGetLifeTime", m_lastGetLifeTime);
+    readSwitch(doc, "musicOn", m_musicOn);
+    readSwitch(doc, "effectOn", m_effectOn);
+    readInt(doc, "playTimes", m_playTimes);
+    readCount(doc, "bAddBubbleCount", m_addBubbleCount);
+    readCount(doc, "bThreeExchangeCount", m_threeExchangeCount);
+    readCount(doc, "bColorfulCount", m_colorfulCount);
+
+    // Values outside these ranges would unlock nothing, grow lives without end or index the
+    // recovery periods out of bounds.
+    if (m_currentLevel < 1) {
+        engine::log("DATA: unlocked level %d out of range; using 1", m_currentLevel);
+        m_currentLevel = 1;
+    }
+    if (m_lifeNum < 0 || m_lifeNum > MAX_LIFE) {
+        engine::log("DATA: life count %d out of range", m_lifeNum);
+        m_lifeNum = m_lifeNum < 0 ? 0 : MAX_LIFE;
+    }
+    if (m_lastRecoverIndex < -1 || m_lastRecoverIndex >= static_cast<int>(RECOVER_PERIODS.size())) {
+        engine::log("DATA: recovery index %d out of range; using -1", m_lastRecoverIndex);
+        m_lastRecoverIndex = -1;
+    }
+
+    if (isUsableArray(doc, "levels")) {
+        m_levels.clear();
+        for (const rapidjson::Value& element : doc["levels"].GetArray()) {
+            if (!element.IsObject()) {
+                continue;
+            }
+            auto id = element.FindMember("levelID");
+            if (id == element.MemberEnd() || !id->value.IsInt()) {
+                engine::log("DATA: level record without a level number skipped");
+                continue;
+            }
+            LevelData record;
+            record.levelID = id->value.GetInt();
+            readLow32(element, "maxScore", record.maxScore);
+            readCount(element, "playTimes", record.playTimes);
+            readCount(element, "starNum", record.starNum);
+            readCount(element, "tryTimes", record.tryTimes);
+            readCount(element, "winTimes", record.winTimes);
+            readCount(element, "lostTimes", record.lostTimes);
+            readCount(element, "useBubble", record.useBubble);
+            m_levels.emplace(record.levelID, record);
+        }
+    }
+}
+
+std::string DataCenter::buildSaveRecord() const {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("currentLevel");
+    w.Int(m_currentLevel);
+    w.Key("coinNum");
+    w.Uint(m_coinNum);
+    w.Key("lifeNum");
+    w.Int(m_lifeNum);
+    w.Key("lastRecoverIndex");
+    w.Int(m_lastRecoverIndex);
+    w.Key("lastGetLifeTime");
+    w.Int(m_lastGetLifeTime);
+    w.Key("musicOn");
+    w.Int(m_musicOn ? 1 : 0);
+    w.Key("effectOn");
+    w.Int(m_effectOn ? 1 : 0);
+    w.Key("playTimes");
+    w.Int(m_playTimes);
+    w.Key("bAddBubbleCount");
+    w.Int(m_addBubbleCount);
+    w.Key("bThreeExchangeCount");
+    w.Int(m_threeExchangeCount);
+    w.Key("bColorfulCount");
+    w.Int(m_colorfulCount);
+    w.Key("levels");
+    w.StartArray();
+    for (const auto& [level, record] : m_levels) {
+        if (record.playTimes == 0) {
+            continue;
+        }
+        w.StartObject();
+        w.Key("levelID");
+        w.Int(record.levelID);
+        w.Key("playTimes");
+        w.Int(record.playTimes);
+        w.Key("maxScore");
+        w.Uint(record.maxScore);
+        w.Key("starNum");
+        w.Int(record.starNum);
+        w.Key("winTimes");
+        w.Int(record.winTimes);
+        w.Key("lostTimes");
+        w.Int(record.lostTimes);
+        w.Key("tryTimes");
+        w.Int(record.tryTimes);
+        w.Key("useBubble");
+        w.Int(record.useBubble);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void DataCenter::saveData() {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    if (m_keepUnreadable) {
+        engine::log("DATA: keeping the unreadable save record under \"%s\"", UNREADABLE_SAVE_KEY);
+        store.setStringForKey(UNREADABLE_SAVE_KEY, m_unreadableRecord);
+        m_keepUnreadable = false;
+        m_unreadableRecord.clear();
+    }
+    store.setStringForKey(BUBBLE_SAVE_KEY, buildSaveRecord());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level definitions
+
+LevelConfig* DataCenter::getLevelConfig(int level) {
+    auto found = m_levelConfigs.find(level);
+    if (found != m_levelConfigs.end()) {
+        return found->second.get();
+    }
+    loadOneConfig(level);
+    found = m_levelConfigs.find(level);
+    if (found != m_levelConfigs.end()) {
+        return found->second.get();
+    }
+    auto config = std::make_unique<LevelConfig>();
+    config->setLevelID(level);
+    config->setMaxScore(2000);
+    config->setMaxUseBubble(50);
+    config->setBubbleMarix({});
+    LevelConfig* result = config.get();
+    m_levelConfigs.emplace(level, std::move(config));
+    return result;
+}
+
+LevelConfig* DataCenter::getLevelConfig() {
+    return getLevelConfig(getPlayLevelID());
+}
+
+std::unique_ptr<LevelConfig> DataCenter::parseLevelText(const std::string& text, int level) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    rapidjson::Document doc;
+    doc.Parse<kLevelTextFlags>(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        engine::log("LEVEL: text of level %d is not a JSON object; ignored", level);
+        return nullptr;
+    }
+
+    // Start from the default definition so that whatever the text lacks keeps its value.
+    auto config = std::make_unique<LevelConfig>();
+    int id = level;
+    readInt(doc, "id", id);
+    config->setLevelID(id);
+    unsigned int maxScore = 2000;
+    readLow32(doc, "maxScore", maxScore);
+    config->setMaxScore(maxScore);
+    int maxUseBubble = 50;
+    readInt(doc, "maxUseBubble", maxUseBubble);
+    config->setMaxUseBubble(maxUseBubble);
+    int winWay = config->getWinWay();
+    readInt(doc, "winWay", winWay);
+    config->setWinWay(static_cast<_BUBBLE_WIN_WAY>(winWay));
+    int playType = config->getPlayType();
+    readInt(doc, "playType", playType);
+    config->setPlayType(static_cast<_BUBBLE_PLAY_TYPE>(playType));
+
+    LevelConfig::Matrix matrix;
+    if (isUsableArray(doc, "bubbles")) {
+        const auto rows = doc["bubbles"].GetArray();
+        if (rows.Size() > static_cast<rapidjson::SizeType>(LevelConfig::MAX_ROWS)) {
+            engine::log("LEVEL: level %d has %u rows; keeping %d", id, rows.Size(),
+                        LevelConfig::MAX_ROWS);
+        }
+        for (const rapidjson::Value& row : rows) {
+            if (matrix.size() == static_cast<size_t>(LevelConfig::MAX_ROWS)) {
+                break;
+            }
+            std::vector<int>& cells = matrix.emplace_back();
+            if (!row.IsArray()) {
+                continue;
+            }
+            cells.reserve(row.Size());
+            for (const rapidjson::Value& cell : row.GetArray()) {
+                cells.push_back(cell.IsInt() ? cell.GetInt() : BUBBLE_NONE);
+            }
+        }
+    }
+    config->setBubbleMarix(std::move(matrix));
+
+    if (isUsableArray(doc, "appointbubbles")) {
+        std::vector<int> appointed;
+        for (const rapidjson::Value& value : doc["appointbubbles"].GetArray()) {
+            if (value.IsInt()) {
+                appointed.push_back(value.GetInt());
+            }
+        }
+        config->setAppointBubbles(std::move(appointed));
+    }
+    return config;
+}
+
+void DataCenter::loadOneConfig(int level) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string fullPath =
+        files.fullPathForFilename(engine::format("missions/level_%d.txt", level));
+    std::string text =
+        engine::KeyValueStore::getInstance().getStringForKey(levelConfigKey(level), "");
+    if (text.empty() && !fullPath.empty()) {
+        text = files.getStringFromFile(fullPath);
+    }
+    std::unique_ptr<LevelConfig> config = parseLevelText(text, level);
+    if (!config) {
+        return;
+    }
+    const int id = config->getLevelID();
+    m_levelConfigs.emplace(id, std::move(config));
+}
+
+std::string DataCenter::writeLevelBody(int level, const LevelConfig& config) {
+    std::string text = "     {\n";
+    text += engine::format("     \"id\":%d,\n", level);
+    text += engine::format("     \"maxUseBubble\":%d,\n", config.getMaxUseBubble());
+    text += engine::format("     \"maxScore\":%ld,\n", static_cast<long>(config.getMaxScore()));
+    text += "     \"winWay\":1,\n";
+    text += engine::format("     \"playType\":%d,\n", static_cast<int>(config.getPlayType()));
+    if (config.isBubbleAppoint()) {
+        text += "     \"appointbubbles\":[";
+        const std::vector<int> appointed = config.getAppointBubbles();
+        for (size_t i = 0; i < appointed.size(); ++i) {
+            text += engine::format(i == 0 ? "%d" : ",%d", appointed[i]);
+        }
+        text += "],\n";
+    }
+    text += "     \"bubbles\":\n";
+    text += "     [\n";
+    const LevelConfig::Matrix& matrix = config.bubbleMatrix();
+    for (size_t r = 0; r < matrix.size(); ++r) {
+        text += "      [";
+        for (size_t c = 0; c < matrix[r].size(); ++c) {
+            text += engine::format(c == 0 ? "%d" : ",%d", matrix[r][c]);
+        }
+        text += r + 1 < matrix.size() ? "],\n" : "]\n";
+    }
+    text += "     ]\n";
+    return text;
+}
+
+std::string DataCenter::saveOneConfig(int level) {
+    LevelConfig* config = getLevelConfig(level);
+    std::string text = writeLevelBody(level, *config) + "     }\n";
+    engine::log("%s", text.c_str());
+    engine::KeyValueStore::getInstance().setStringForKey(levelConfigKey(level), text);
+    loadOneConfig(level);
+    return text;
+}
+
+std::string DataCenter::saveConfig() {
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
+        loadOneConfig(level);
+    }
+    std::string text = "{\n    \"levels\":\n    [\n";
+    size_t written = 0;
+    for (const auto& [level, config] : m_levelConfigs) {
+        text += writeLevelBody(level, *config);
+        text += ++written < m_levelConfigs.size() ? "     },\n" : "     }\n";
+    }
+    text += "        ]\n    }\n";
+    engine::log("%s", text.c_str());
+    engine::KeyValueStore::getInstance().setStringForKey("LEVELCONFIG", text);
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level bookkeeping
+
+LevelData& DataCenter::levelData(int level) {
+    return m_levels.try_emplace(level, LevelData{level}).first->second;
+}
+
+const LevelData* DataCenter::findLevelData(int level) const {
+    auto found = m_levels.find(level);
+    return found == m_levels.end() ? nullptr : &found->second;
+}
+
+bool DataCenter::playLevel(int level) {
+    if (isLevelLocked(level) || getLifeNum() < 1) {
+        return false;
+    }
+    LevelData& record = levelData(level);
+    ++record.playTimes;
+    ++record.tryTimes;
+    ++m_playTimes;
+    saveData();
+    m_lastWin = LastWin{};
+    umeng::MobClickCpp::startLevel(levelText(level).c_str());
+    return true;
+}
+
+void DataCenter::winLevel(int level, int stars, unsigned long score, int shotsUsed) {
+    if (isLevelLocked(level)) {
+        return;
+    }
+    LevelData& record = levelData(level);
+    ++record.winTimes;
+    const auto score32 = static_cast<unsigned int>(score);
+    if (stars > record.starNum) {
+        record.starNum = stars;
+    }
+    if (score32 > record.maxScore) {
+        record.maxScore = score32;
+    }
+    if (record.useBubble == 0 || record.useBubble > shotsUsed) {
+        record.useBubble = shotsUsed;
+    }
+    if (level == m_currentLevel) {
+        ++m_currentLevel;
+    }
+    m_lastWin = LastWin{level, score32, stars};
+    saveData();
+
+    umeng::MobClickCpp::finishLevel(levelText(level).c_str());
+    const std::map<std::string, std::string> attributes{
+        {"levelID", levelText(level)},
+        {"winStar", engine::format("%d", stars)},
+        {"winScore", engine::format("%lu", score)},
+        {"useBubble", engine::format("%d", shotsUsed)},
+        {"tryTimes", engine::format("%d", record.tryTimes)},
+        {"lostTimes", engine::format("%d", record.lostTimes)},
+    };
+    umeng::MobClickCpp::event(engine::format("LEVEL_WIN_%d", level).c_str(), &attributes, 0);
+    umeng::MobClickCpp::setUserLevel(level + 1);
+}
+
+void DataCenter::lostLevel(int level) {
+    LevelData& record = levelData(level);
+    ++record.lostTimes;
+    m_lastWin.level = level;
+    consumeOneLife();
+    const std::map<std::string, std::string> attributes{
+        {"levelID", levelText(level)},
+        {"tryTimes", engine::format("%d", record.tryTimes)},
+        {"lostTimes", engine::format("%d", record.lostTimes)},
+    };
+    umeng::MobClickCpp::event(engine::format("LEVEL_LOST_%d", level).c_str(), &attributes, 0);
+    umeng::MobClickCpp::failLevel(levelText(level).c_str());
+}
+
+bool DataCenter::isLevelLocked(int level) const {
+    return level > m_currentLevel;
+}
+
+int DataCenter::getGameLevel() const {
+    return m_currentLevel;
+}
+
+int DataCenter::getLevelStar(int level) {
+    return levelData(level).starNum;
+}
+
+int DataCenter::getLevelAimNum(int level) {
+    return getLevelConfig(level)->getBoneCount();
+}
+
+DataCenter::LastWin DataCenter::getLastWin() const {
+    return m_lastWin;
+}
+
+void DataCenter::playNextLevel() {
+    setPlayLevelID(getPlayLevelID() + 1);
+}
+
+int DataCenter::getPlayTimes() const {
+    return m_playTimes;
+}
+
+std::string DataCenter::getLevelBg(int scene) const {
+    return engine::format("imgs/bg/bubble_bg_bg%d.jpg", scene);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Switches, language, editor
+
+bool DataCenter::getMusicOn() const {
+    return m_musicOn;
+}
+
+bool DataCenter::getEffectOn() const {
+    return m_effectOn;
+}
+
+void DataCenter::switchMusic() {
+    m_musicOn = !m_musicOn;
+    saveData();
+}
+
+void DataCenter::switchEffect() {
+    m_effectOn = !m_effectOn;
+    saveData();
+}
+
+int DataCenter::getLan() const {
+    return m_language;
+}
+
+void DataCenter::changeLan() {
+    switch (m_language) {
+        case 0:
+            m_language = 1;
+            break;
+        case 1:
+            m_language = 19;
+            break;
+        case 19:
+            m_language = 8;
+            break;
+        case 8:
+            m_language = 9;
+            break;
+        case 9:
+            m_language = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+bool DataCenter::isEditMode() const {
+    return m_editMode;
+}
+
+void DataCenter::setEditMode() {
+    m_editMode = !m_editMode;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lives
+
+int DataCenter::getLifeNum() {
+    if (m_lifeNum >= MAX_LIFE) {
+        return m_lifeNum;
+    }
+    const long long now = engine::Device::now();
+    // The clock is kept in 32 bits; do the arithmetic wide so a damaged clock cannot overflow.
+    long long clock = m_lastGetLifeTime;
+    if (now - clock <= 0) {
+        return m_lifeNum;
+    }
+    const int before = m_lifeNum;
+    const int periods = static_cast<int>(RECOVER_PERIODS.size());
+    int rounds = 0;
+    for (; rounds < periods; ++rounds) {
+        if (m_lifeNum >= MAX_LIFE) {
+            m_lastRecoverIndex = -1;
+            break;
+        }
+        const int next = (m_lastRecoverIndex + 1) % periods;
+        if (RECOVER_PERIODS[static_cast<size_t>(next)] >= now - clock) {
+            break;
+        }
+        ++m_lifeNum;
+        m_lastRecoverIndex = next;
+        clock += RECOVER_PERIODS[static_cast<size_t>(next)];
+    }
+    if (rounds == periods && m_lifeNum >= MAX_LIFE) {
+        m_lastRecoverIndex = -1;
+    }
+    m_lastGetLifeTime = static_cast<int>(static_cast<int32_t>(clock));
+    if (m_lifeNum != before) {
+        saveData();
+    }
+    return m_lifeNum;
+}
+
+int DataCenter::getRecoverTime() {
+    if (getLifeNum() >= MAX_LIFE) {
+        return 0;
+    }
+    const int periods = static_cast<int>(RECOVER_PERIODS.size());
+    const int next = (m_lastRecoverIndex + 1) % periods;
+    const long long remaining = static_cast<long long>(m_lastGetLifeTime) +
+                                RECOVER_PERIODS[static_cast<size_t>(next)] - engine::Device::now();
+    return clampToInt(remaining);
+}
+
+bool DataCenter::consumeOneLife() {
+    if (getLifeNum() < 1) {
+        return false;
+    }
+    if (m_lifeNum == MAX_LIFE && m_lastRecoverIndex == -1) {
+        m_lastGetLifeTime = static_cast<int>(static_cast<int32_t>(engine::Device::now()));
+    }
+    --m_lifeNum;
+    saveData();
+    return true;
+}
+
+void DataCenter::recoverAllLife() {
+    m_lifeNum = MAX_LIFE;
+    m_lastGetLifeTime = static_cast<int>(static_cast<int32_t>(engine::Device::now()));
+    m_lastRecoverIndex = -1;
+    saveData();
+}
+
+bool DataCenter::tryMoreThanOneLife(BuyBostterListener* listener) {
+    if (getLifeNum() > 0) {
+        return true;
+    }
+    SceneManager::getInstance()->showBostter(listener, BUY_ITEM_LIFE);
+    return false;
+}
+
+void DataCenter::justBuyLife() {
+    SceneManager::getInstance()->showBostter(nullptr, BUY_ITEM_LIFE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coins and boosters
+
+unsigned long DataCenter::getCoinNum() const {
+    return m_coinNum;
+}
+
+bool DataCenter::consumeCoin(int price) {
+    const auto cost = static_cast<unsigned int>(price);
+    if (m_coinNum < cost) {
+        return false;
+    }
+    m_coinNum -= cost;
+    saveData();
+    return true;
+}
+
+bool DataCenter::consumeBooster(int& count, const char* analyticsName) {
+    if (count < 1) {
+        return false;
+    }
+    --count;
+    saveData();
+    umeng::MobClickCpp::use(analyticsName, 1, 0);
+    return true;
+}
+
+namespace {
+void addClamped(int& count, int amount) {
+    count = clampToInt(static_cast<long long>(count) + amount);
+}
+}  // namespace
+
+int DataCenter::getRainbowBallCount() const {
+    return m_colorfulCount;
+}
+
+void DataCenter::addRainbowBall(int count) {
+    addClamped(m_colorfulCount, count);
+    saveData();
+}
+
+bool DataCenter::consumeRainbowlBall() {
+    return consumeBooster(m_colorfulCount, "USE_RAINBOW");
+}
+
+bool DataCenter::tryConsumeRainbowlBall(BuyBostterListener* listener) {
+    if (consumeRainbowlBall()) {
+        return true;
+    }
+    SceneManager::getInstance()->showBostter(listener, BUY_ITEM_RAINBOW);
+    return false;
+}
+
+int DataCenter::getAddBubbleCount() const {
+    return m_addBubbleCount;
+}
+
+void DataCenter::addAddBubble(int count) {
+    addClamped(m_addBubbleCount, count);
+    saveData();
+}
+
+bool DataCenter::consumeAddBubble() {
+    return consumeBooster(m_addBubbleCount, "USE_ADDBUBBLE");
+}
+
+bool DataCenter::tryConsumeAddBubble(BuyBostterListener* listener) {
+    if (consumeAddBubble()) {
+        return true;
+    }
+    SceneManager::getInstance()->showBostter(listener, BUY_ITEM_BUBBLE_BOX);
+    return false;
+}
+
+int DataCenter::getExchange3Count() const {
+    return m_threeExchangeCount;
+}
+
+void DataCenter::addExchange3(int count) {
+    addClamped(m_threeExchangeCount, count);
+    saveData();
+}
+
+bool DataCenter::consumeExchange3() {
+    return consumeBooster(m_threeExchangeCount, "USE_3EXCHANGE");
+}
+
+bool DataCenter::tryConsumeExchange3(BuyBostterListener* listener) {
+    if (consumeExchange3()) {
+        return true;
+    }
+    SceneManager::getInstance()->showBostter(listener, BUY_ITEM_EXCHANGE3);
+    return false;
+}
