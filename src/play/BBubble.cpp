@@ -1,0 +1,66 @@
+#include "play/BBubble.h"
+
+#include "engine/action/RepeatForever.h"
+#include "engine/action/RotateBy.h"
+#include "engine/scene/BitmapLabel.h"
+
+BBubble* BBubble::createBubble(_BUBBLE_TYPE type, bool showMark) {
+    auto* bubble = new BBubble();
+    bubble->discarded = false;
+    if (!bubble->init()) {
+        bubble->release();
+        return nullptr;
+    }
+    bubble->ice = type < 0;
+    if (bubble->ice) {
+        type = static_cast<_BUBBLE_TYPE>(-type);
+    }
+    bubble->setBubbleType(type);
+    // A type without a row (the power ball) gets row 0's empty frame: its child draws it.
+    bubble->setSpriteFrame(findBubbleImg(type).image);
+
+    engine::Size size = bubble->getBoundingBox().size;
+    engine::Vec2 centre(size.width / 2, size.height / 2);
+    if (type == BUBBLE_POWERBALL) {
+        auto* ball = engine::Sprite::createWithSpriteFrameName(POWERBALL_IMG);
+        ball->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, -360.0f)));
+        bubble->addCentred(ball, centre);
+    } else if (type == BUBBLE_BONE) {
+        bubble->addCentred(engine::Sprite::createWithSpriteFrameName(BUBBLE_BONE_SHELL_IMG),
+                           centre);
+        bubble->setWinScore(0);
+    }
+    if (bubble->ice) {
+        if (showMark) {
+            bubble->addCentred(engine::BitmapLabel::create("?", MARK_FONT), centre);
+        } else {
+            bubble->addCentred(engine::Sprite::createWithSpriteFrameName(BUBBLE_ICE_IMG), centre);
+        }
+    }
+    bubble->autorelease();
+    return bubble;
+}
+
+void BBubble::addCentred(engine::Node* child, engine::Vec2 centre) {
+    if (child == nullptr) {
+        return;
+    }
+    child->setPosition(centre);
+    addChild(child);
+}
+
+void BBubble::changeBubble(_BUBBLE_TYPE type) {
+    if (type == bubbleType) {
+        return;
+    }
+    setBubbleType(type);
+    setSpriteFrame(findBubbleImg(type).image);
+}
+
+void BBubble::unICE() {
+    if (!ice) {
+        return;
+    }
+    removeAllChildren();
+    ice = false;
+}

@@ -1,0 +1,195 @@
+#include "screens/Tools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "audio/AudioManager.h"
+#include "engine/action/Actions.h"
+#include "engine/device/Device.h"
+#include "engine/scene/BitmapLabel.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+float visibleWidth() {
+    return engine::Director::getInstance()->getVisibleSize().width;
+}
+
+// A scale step of the wobble; every easing of the dialog animations has rate 1.
+engine::FiniteTimeAction* scaleOut(float duration, float sx, float sy) {
+    return engine::EaseOut::create(engine::ScaleTo::create(duration, sx, sy), 1.0f);
+}
+engine::FiniteTimeAction* scaleIn(float duration, float sx, float sy) {
+    return engine::EaseIn::create(engine::ScaleTo::create(duration, sx, sy), 1.0f);
+}
+
+engine::FiniteTimeAction* slideIn(engine::Vec2 target, float duration) {
+    AudioManager::getInstance()->playEffectMenuPass();
+    return engine::Sequence::create(
+        engine::MoveBy::create(0.0f, engine::Vec2(-visibleWidth(), 0.0f)),
+        engine::EaseBackOut::create(engine::MoveTo::create(duration, target)));
+}
+
+}  // namespace
+
+std::string Tools::numberFormat(unsigned long n) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%lu", n);
+    // A comma goes before every digit whose distance from the end is a positive multiple of 3.
+    std::string text;
+    std::size_t length = std::strlen(digits);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i > 0 && (length - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
+    }
+    return text;
+}
+
+void Tools::showFontNum(engine::BitmapLabel* label, unsigned long n) {
+    if (label == nullptr) {
+        return;
+    }
+    label->setString(numberFormat(n));
+}
+
+void Tools::addFontNum(engine::BitmapLabel* label, unsigned long from, unsigned long to,
+                       float duration) {
+    if (label == nullptr) {
+        return;
+    }
+    if (to <= from) {
+        showFontNum(label, to);
+        return;
+    }
+    unsigned long d = to - from;
+    // A duration under 0.1 s would leave no step at all; count in one step then.
+    auto steps = static_cast<unsigned long>(duration * 10.0f);
+    if (steps < 1) {
+        steps = 1;
+    }
+    unsigned long step = d / steps;
+    float pause = 0.1f;
+    if (step < 1) {
+        step = 1;
+        steps = d;
+        pause = duration / static_cast<float>(d);
+    }
+    std::vector<engine::FiniteTimeAction*> updates;
+    const unsigned long count = steps + 2;
+    for (unsigned long k = 1; k <= count; ++k) {
+        unsigned long value = k == count ? to : std::min(from + k * step, to);
+        updates.push_back(engine::CallFunc::create([label, value] { showFontNum(label, value); }));
+        updates.push_back(engine::DelayTime::create(pause));
+    }
+    label->runAction(engine::Sequence::createWithVector(updates));
+}
+
+long Tools::getcurrTime() {
+    return engine::Device::now();
+}
+
+std::string Tools::getTimeStr(long seconds) {
+    int s = static_cast<int>(seconds % 60);
+    int m = static_cast<int>((seconds / 60) % 60);
+    int h = static_cast<int>(seconds / 3600);
+    char text[32];
+    if (h == 0) {
+        std::snprintf(text, sizeof text, "%02d:%02d", m, s);
+    } else {
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
+    }
+    return text;
+}
+
+float Tools::getAngle(engine::Vec2 from, engine::Vec2 to) {
+    float dy = to.y - from.y;
+    float dx = to.x - from.x;
+    if (dx == 0.0f && dy == 0.0f) {
+        return 0.0f;
+    }
+    double t = std::atan(std::fabs(static_cast<double>(dy)) / std::fabs(static_cast<double>(dx)));
+    constexpr double pi = std::numbers::pi;
+    if (dy >= 0 && dx <= 0) {
+        return static_cast<float>(pi - t);
+    }
+    if (dy >= 0 && dx >= 0) {
+        return static_cast<float>(t);
+    }
+    if (dy <= 0 && dx <= 0) {
+        return static_cast<float>(pi + t);
+    }
+    if (dy <= 0 && dx >= 0) {
+        return static_cast<float>(2 * pi - t);
+    }
+    return 0.0f;
+}
+
+float Tools::getAngleDu(engine::Vec2 from, engine::Vec2 to) {
+    float dy = to.y - from.y;
+    float dx = to.x - from.x;
+    double t = std::atan(std::fabs(static_cast<double>(dy)) / std::fabs(static_cast<double>(dx))) *
+               180.0 / std::numbers::pi;
+    if (dy > 0 && dx < 0) {
+        return static_cast<float>(180.0 - t);
+    }
+    if (dy > 0 && dx > 0) {
+        return static_cast<float>(t);
+    }
+    if (dy < 0 && dx < 0) {
+        return static_cast<float>(t + 180.0);
+    }
+    if (dy < 0 && dx > 0) {
+        return static_cast<float>(-t);
+    }
+    return 0.0f;
+}
+
+engine::RepeatForever* Tools::createButtonAction(float, float) {
+    return engine::RepeatForever::create(engine::Sequence::create(
+        engine::DelayTime::create(0.3f), scaleOut(0.1f, 0.8f, 1.1f), scaleIn(0.2f, 1.1f, 0.9f),
+        scaleOut(0.1f, 0.9f, 1.05f), scaleIn(0.1f, 1.05f, 0.95f), scaleOut(0.1f, 0.95f, 1.05f),
+        scaleIn(0.1f, 1.0f, 1.0f), engine::DelayTime::create(1.7f)));
+}
+
+engine::FiniteTimeAction* Tools::leftInAction(engine::Vec2 target) {
+    return slideIn(target, 0.48f);
+}
+
+engine::FiniteTimeAction* Tools::leftInAction2(engine::Vec2 target) {
+    return slideIn(target, 0.24f);
+}
+
+engine::FiniteTimeAction* Tools::rightOutAction() {
+    AudioManager::getInstance()->playEffectMenuPass();
+    return engine::EaseBackIn::create(
+        engine::MoveBy::create(0.48f, engine::Vec2(1.5f * visibleWidth(), 0.0f)));
+}
+
+engine::FiniteTimeAction* Tools::menuJumpIn(engine::Vec2 target) {
+    AudioManager::getInstance()->playEffectMenuPopup();
+    return engine::Sequence::create(
+        engine::Spawn::create(engine::ScaleTo::create(0.2f, 1.0f),
+                              engine::MoveTo::create(0.2f, target)),
+        engine::ScaleTo::create(0.04f, 1.06f, 0.98f), engine::ScaleTo::create(0.04f, 1.09f, 0.97f),
+        engine::ScaleTo::create(0.04f, 1.13f, 0.97f), engine::ScaleTo::create(0.04f, 1.08f, 0.99f),
+        engine::ScaleTo::create(0.04f, 1.03f, 1.02f), engine::ScaleTo::create(0.04f, 0.98f, 1.04f),
+        engine::ScaleTo::create(0.04f, 1.01f, 1.02f), engine::ScaleTo::create(0.04f, 1.0f, 1.0f));
+}
+
+engine::FiniteTimeAction* Tools::menuJumpOut(engine::Vec2 target) {
+    AudioManager::getInstance()->playEffectMenuPopout();
+    return engine::Sequence::create(
+        engine::ScaleTo::create(0.0f, 1.0f),
+        engine::EaseQuinticActionIn::create(engine::Spawn::create(
+            engine::MoveTo::create(0.4f, target), engine::ScaleTo::create(0.4f, 0.0f))));
+}
+
+bool Tools::isTWChinese() {
+    return engine::Device::getLanguageTag() == "zh-Hant";
+}
