@@ -1,0 +1,268 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool parseCount(const std::string& text, long& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value > 0;
+}
+
+bool parseCoordinate(const std::string& text, float& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+bool endsWithPng(const std::string& path) {
+    if (path.size() < 5)
+        return false;  // a name before the extension
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".png";
+}
+
+// "en", "fr", "zh-Hant", "zh_TW": a primary language of 2 or 3 letters, then subtags.
+bool isLanguageTag(const std::string& tag) {
+    std::size_t letters = 0;
+    while (letters < tag.size() && std::isalpha(static_cast<unsigned char>(tag[letters]))) {
+        ++letters;
+    }
+    if (letters < 2 || letters > 3)
+        return false;
+    bool subtagStarted = false;
+    for (std::size_t i = letters; i < tag.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(tag[i]);
+        if (c == '-' || c == '_') {
+            if (i + 1 == tag.size() || (subtagStarted && tag[i - 1] == c))
+                return false;
+            subtagStarted = true;
+        } else if (!std::isalnum(c) || !subtagStarted) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parseScreenshot(const std::string& value, engine::RunScript::Shot& shot, std::string& error) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string::npos) {
+        error = "--screenshot expects FRAME:FILE.png, got '" + value + "'";
+        return false;
+    }
+    if (!parseCount(value.substr(0, colon), shot.frame)) {
+        error = "--screenshot frame must be a whole number above 0, got '" + value + "'";
+        return false;
+    }
+    shot.path = value.substr(colon + 1);
+    if (!endsWithPng(shot.path)) {
+        error = "--screenshot file must be a .png file, got '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
+                        std::string& error) {
+    out = CommandLine{};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (option.rfind("--", 0) == 0) {
+            const std::size_t eq = option.find('=');
+            if (eq != std::string::npos) {
+                value = option.substr(eq + 1);
+                option = option.substr(0, eq);
+                inlineValue = true;
+            }
+        } else {
+            error = "unexpected argument '" + option + "'";
+            return false;
+        }
+        const bool flag = option == "--help" || option == "-h" || option == "--headless";
+        const bool known = flag || option == "--frames" || option == "--input" ||
+                           option == "--screenshot" || option == "--data-dir" || option == "--lang";
+        if (!known) {
+            error = "unknown option '" + option + "'";
+            return false;
+        }
+        if (flag) {
+            if (inlineValue) {
+                error = "option " + option + " takes no value";
+                return false;
+            }
+            if (option == "--headless") {
+                out.headless = true;
+            } else {
+                out.help = true;
+            }
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = "option " + option + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (option == "--frames") {
+            if (!parseCount(value, out.frames)) {
+                error = "--frames expects a whole number above 0, got '" + value + "'";
+                return false;
+            }
+        } else if (option == "--input") {
+            if (value.empty()) {
+                error = "--input needs a file name";
+                return false;
+            }
+            out.inputFile = value;
+        } else if (option == "--screenshot") {
+            engine::RunScript::Shot shot;
+            if (!parseScreenshot(value, shot, error))
+                return false;
+            out.screenshots.push_back(shot);
+        } else if (option == "--data-dir") {
+            if (value.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+            out.dataDir = value;
+        } else {
+            if (!isLanguageTag(value)) {
+                error = "--lang expects a language such as en, zh, zh-Hant, ko or ja, got '" +
+                        value + "'";
+                return false;
+            }
+            out.lang = value;
+        }
+    }
+    if (out.frames > 0) {
+        for (const auto& shot : out.screenshots) {
+            if (shot.frame > out.frames) {
+                error = "--screenshot at frame " + std::to_string(shot.frame) +
+                        " comes after the last frame (" + std::to_string(out.frames) + ")";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CommandLine::parseTouchScript(const std::string& text, const std::string& source,
+                                   std::vector<engine::RunScript::ScriptedTouch>& touches,
+                                   std::string& error) {
+    touches.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::size_t hash = line.find('#');
+        std::istringstream fields(hash == std::string::npos ? line : line.substr(0, hash));
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) words.push_back(word);
+        if (words.empty())
+            continue;
+
+        auto fail = [&](const std::string& why) {
+            std::string shown = line;
+            if (!shown.empty() && shown.back() == '\r')
+                shown.pop_back();
+            error = source + ":" + std::to_string(number) + ": " + why + " in '" + shown +
+                    "' (expected FRAME began|moved|ended X Y)";
+            return false;
+        };
+        if (words.size() != 4)
+            return fail("expected 4 fields, found " + std::to_string(words.size()));
+        engine::RunScript::ScriptedTouch touch;
+        if (!parseCount(words[0], touch.frame))
+            return fail("frame must be a whole number above 0");
+        if (words[1] == "began") {
+            touch.phase = engine::TouchPhase::Began;
+        } else if (words[1] == "moved") {
+            touch.phase = engine::TouchPhase::Moved;
+        } else if (words[1] == "ended") {
+            touch.phase = engine::TouchPhase::Ended;
+        } else {
+            return fail("unknown touch phase '" + words[1] + "'");
+        }
+        if (!parseCoordinate(words[2], touch.point.x) ||
+            !parseCoordinate(words[3], touch.point.y)) {
+            return fail("coordinates must be numbers");
+        }
+        touches.push_back(touch);
+    }
+    std::stable_sort(touches.begin(), touches.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool CommandLine::makeRunScript(engine::RunScript& script, std::string& error) const {
+    script = engine::RunScript{};
+    if (!inputFile.empty()) {
+        std::ifstream in(inputFile, std::ios::binary);
+        if (!in) {
+            error = "cannot read the input file '" + inputFile + "'";
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!parseTouchScript(text.str(), inputFile, script.touches, error))
+            return false;
+    }
+    script.screenshots = screenshots;
+    std::stable_sort(script.screenshots.begin(), script.screenshots.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    script.frames = frames;
+    if (frames > 0 && !script.touches.empty() && script.touches.back().frame > frames) {
+        error = inputFile + ": a touch at frame " + std::to_string(script.touches.back().frame) +
+                " comes after the last frame (" + std::to_string(frames) + ")";
+        return false;
+    }
+    if (headless && frames == 0) {
+        long last = 1;
+        if (!script.touches.empty())
+            last = std::max(last, script.touches.back().frame);
+        if (!script.screenshots.empty())
+            last = std::max(last, script.screenshots.back().frame);
+        script.frames = last;
+    }
+    return true;
+}
+
+std::string CommandLine::usage() {
+    return "Usage: bubble [options]\n"
+           "\n"
+           "Starts the game in a window titled BUBBLE (640 x 1136 design points, shrunk to fit\n"
+           "the screen, resizable).\n"
+           "\n"
+           "Options:\n"
+           "  --headless               run without a window on a virtual clock (every frame\n"
+           "                           is 1/60 s); without --frames it stops after the last\n"
+           "                           scripted touch or screenshot\n"
+           "  --frames N               stop after N frames (exit code 0)\n"
+           "  --input FILE             play scripted touches: one 'FRAME began|moved|ended X Y'\n"
+           "                           a line, X and Y in design points (origin lower left,\n"
+           "                           y up); '#' starts a comment, blank lines are skipped\n"
+           "  --screenshot FRAME:FILE.png\n"
+           "                           save what is shown right after frame FRAME as a PNG\n"
+           "                           (drawn in software, works with no display; repeatable)\n"
+           "  --data-dir DIR           keep the save and the analytics log in DIR instead of\n"
+           "                           $XDG_DATA_HOME/bubble or ~/.local/share/bubble\n"
+           "  --lang CODE              play in this language instead of the system's\n"
+           "                           (en, zh, zh-Hant, ko, ja)\n"
+           "  --help                   show this text\n"
+           "\n"
+           "Frames are counted from 1. A malformed option or input line exits with code 2.\n";
+}

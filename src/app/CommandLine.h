@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/backend/RunScript.h"
+
+// The options of the bubble executable. Parsing never exits or prints: main decides, so that
+// tests can check every message.
+class CommandLine {
+public:
+    bool help = false;
+    bool headless = false;
+    long frames = 0;  // 0 when not given
+    std::string inputFile;
+    std::vector<engine::RunScript::Shot> screenshots;  // in the order given
+    std::string dataDir;
+    std::string lang;
+
+    // args without the program name. False with a one-line message in `error` when an option
+    // is unknown, lacks its value or has a malformed one.
+    static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+
+    // The touches of an input script: one `FRAME began|moved|ended X Y` a line, in design
+    // points; '#' starts a comment, blank lines are skipped. `source` names the script in
+    // messages ("FILE:LINE: ..."). Touches come out ordered by frame, lines of one frame in
+    // their written order.
+    static bool parseTouchScript(const std::string& text, const std::string& source,
+                                 std::vector<engine::RunScript::ScriptedTouch>& touches,
+                                 std::string& error);
+
+    // Reads the input file (if any) and puts the run together. A headless run without
+    // --frames lasts until its last touch or screenshot (at least one frame).
+    bool makeRunScript(engine::RunScript& script, std::string& error) const;
+
+    static std::string usage();
+};

@@ -1,0 +1,209 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using engine::TouchPhase;
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse(
+        {"--headless", "--frames", "120", "--input", "touches.txt", "--screenshot", "60:shot.png",
+         "--screenshot=90:b/c.PNG", "--data-dir", "save", "--lang=zh-Hant"},
+        cl, error))
+        << error;
+    EXPECT_TRUE(cl.headless);
+    EXPECT_FALSE(cl.help);
+    EXPECT_EQ(cl.frames, 120);
+    EXPECT_EQ(cl.inputFile, "touches.txt");
+    ASSERT_EQ(cl.screenshots.size(), 2u);
+    EXPECT_EQ(cl.screenshots[0].frame, 60);
+    EXPECT_EQ(cl.screenshots[0].path, "shot.png");
+    EXPECT_EQ(cl.screenshots[1].frame, 90);
+    EXPECT_EQ(cl.screenshots[1].path, "b/c.PNG");
+    EXPECT_EQ(cl.dataDir, "save");
+    EXPECT_EQ(cl.lang, "zh-Hant");
+
+    ASSERT_TRUE(CommandLine::parse({}, cl, error));
+    EXPECT_FALSE(cl.headless);
+    EXPECT_EQ(cl.frames, 0);
+    EXPECT_TRUE(cl.screenshots.empty());
+    ASSERT_TRUE(CommandLine::parse({"--help"}, cl, error));
+    EXPECT_TRUE(cl.help);
+}
+
+TEST(CommandLineTest, MalformedOptionsAreRefusedWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;  // a part of the expected message
+    };
+    const Case cases[] = {
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"-x"}, "unexpected argument '-x'"},
+        {{"level1"}, "unexpected argument 'level1'"},
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames", "0"}, "--frames expects a whole number above 0, got '0'"},
+        {{"--frames", "-5"}, "got '-5'"},
+        {{"--frames", "12x"}, "got '12x'"},
+        {{"--frames", "1.5"}, "got '1.5'"},
+        {{"--frames="}, "got ''"},
+        {{"--headless=yes"}, "option --headless takes no value"},
+        {{"--input"}, "option --input needs a value"},
+        {{"--input="}, "--input needs a file name"},
+        {{"--screenshot", "shot.png"}, "--screenshot expects FRAME:FILE.png"},
+        {{"--screenshot", "x:shot.png"}, "frame must be a whole number above 0"},
+        {{"--screenshot", "0:shot.png"}, "frame must be a whole number above 0"},
+        {{"--screenshot", "60:"}, "must be a .png file"},
+        {{"--screenshot", "60:shot.jpg"}, "must be a .png file"},
+        {{"--screenshot", "60:.png"}, "must be a .png file"},
+        {{"--frames", "50", "--screenshot", "60:a.png"},
+         "frame 60 comes after the last frame (50)"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--lang", "e"}, "--lang expects a language"},
+        {{"--lang", "english"}, "got 'english'"},
+        {{"--lang", "zh-"}, "got 'zh-'"},
+        {{"--lang", "zh Hant"}, "got 'zh Hant'"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        EXPECT_FALSE(CommandLine::parse(c.args, cl, error)) << joined;
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << joined << "gave '" << error << "', wanted '" << c.message << "'";
+    }
+}
+
+TEST(CommandLineTest, TouchScriptKeepsFramesPhasesAndPoints) {
+    const std::string script =
+        "# aim and shoot\n"
+        "\n"
+        "10 began 320 200\n"
+        "  12 moved 300.5 250   # drag left\n"
+        "5 began -1 1e2\r\n"
+        "12 ended 300.5 250\n"
+        "10 moved 1 2\n";
+    std::vector<engine::RunScript::ScriptedTouch> touches;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parseTouchScript(script, "t.txt", touches, error)) << error;
+    struct Want {
+        long frame;
+        TouchPhase phase;
+        float x, y;
+    };
+    // Ordered by frame; lines of one frame keep their order.
+    const Want want[] = {{5, TouchPhase::Began, -1, 100},
+                         {10, TouchPhase::Began, 320, 200},
+                         {10, TouchPhase::Moved, 1, 2},
+                         {12, TouchPhase::Moved, 300.5f, 250},
+                         {12, TouchPhase::Ended, 300.5f, 250}};
+    ASSERT_EQ(touches.size(), std::size(want));
+    for (std::size_t i = 0; i < touches.size(); ++i) {
+        EXPECT_EQ(touches[i].frame, want[i].frame) << i;
+        EXPECT_EQ(touches[i].phase, want[i].phase) << i;
+        EXPECT_FLOAT_EQ(touches[i].point.x, want[i].x) << i;
+        EXPECT_FLOAT_EQ(touches[i].point.y, want[i].y) << i;
+    }
+}
+
+TEST(CommandLineTest, MalformedTouchLinesNameTheLine) {
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"10 began 320", "expected 4 fields, found 3"},
+        {"10 began 320 200 7", "expected 4 fields, found 5"},
+        {"ten began 320 200", "frame must be a whole number above 0"},
+        {"0 began 320 200", "frame must be a whole number above 0"},
+        {"10 pressed 320 200", "unknown touch phase 'pressed'"},
+        {"10 Began 320 200", "unknown touch phase 'Began'"},
+        {"10 began 320 north", "coordinates must be numbers"},
+        {"10 began nan 200", "coordinates must be numbers"},
+        {"10 began 3,5 200", "coordinates must be numbers"},
+    };
+    for (const Case& c : cases) {
+        std::vector<engine::RunScript::ScriptedTouch> touches;
+        std::string error;
+        const std::string script = "1 began 0 0\n# fine so far\n" + c.line + "\n";
+        EXPECT_FALSE(CommandLine::parseTouchScript(script, "moves.txt", touches, error)) << c.line;
+        EXPECT_EQ(error.rfind("moves.txt:3: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find("'" + c.line + "'"), std::string::npos) << error;
+    }
+}
+
+class RunScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(BUBBLE_BINARY_DIR) / "test-tmp" / "run-script";
+        std::filesystem::create_directories(dir_);
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+        return (dir_ / name).string();
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(RunScriptTest, HeadlessRunLastsUntilItsLastScriptedFrame) {
+    struct Case {
+        std::vector<std::string> args;
+        long frames;
+    };
+    const std::string input = write("late.txt", "30 began 1 1\n45 ended 1 1\n");
+    const Case cases[] = {
+        {{"--headless"}, 1},
+        {{"--headless", "--screenshot", "60:a.png", "--screenshot", "20:b.png"}, 60},
+        {{"--headless", "--input", input}, 45},
+        {{"--headless", "--input", input, "--screenshot", "40:a.png"}, 45},
+        {{"--headless", "--frames", "200", "--input", input}, 200},
+        {{"--input", input}, 0},  // the window runs until it is closed
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(CommandLine::parse(c.args, cl, error)) << error;
+        engine::RunScript script;
+        ASSERT_TRUE(cl.makeRunScript(script, error)) << error;
+        EXPECT_EQ(script.frames, c.frames) << c.args.size() << " args";
+    }
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(
+        CommandLine::parse({"--screenshot", "9:b.png", "--screenshot", "3:a.png"}, cl, error));
+    engine::RunScript script;
+    ASSERT_TRUE(cl.makeRunScript(script, error));
+    ASSERT_EQ(script.screenshots.size(), 2u);
+    EXPECT_EQ(script.screenshots[0].path, "a.png");
+    EXPECT_EQ(script.screenshots[1].path, "b.png");
+}
+
+TEST_F(RunScriptTest, UnreadableOrLateInputIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--input", (dir_ / "missing.txt").string()}, "cannot read the input file"},
+        {{"--input", write("bad.txt", "1 began 1 1\n2 tap 1 1\n")}, "bad.txt:2: "},
+        {{"--frames", "10", "--input", write("late2.txt", "11 began 1 1\n")},
+         "a touch at frame 11 comes after the last frame (10)"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(CommandLine::parse(c.args, cl, error)) << error;
+        engine::RunScript script;
+        EXPECT_FALSE(cl.makeRunScript(script, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
