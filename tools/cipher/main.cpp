@@ -1,0 +1,53 @@
+// cipher IN OUT: writes IN enciphered with the global key to OUT (OUT may be IN).
+
+#include <cstdio>
+#include <vector>
+
+#include "data/CDes32.h"
+
+namespace {
+
+bool readAll(const char* path, std::vector<unsigned char>& bytes) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        return false;
+    }
+    unsigned char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
+}
+
+bool writeAll(const char* path, const std::vector<unsigned char>& bytes) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        return false;
+    }
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: cipher IN OUT\n");
+        return 2;
+    }
+    std::vector<unsigned char> bytes;
+    if (!readAll(argv[1], bytes)) {
+        std::fprintf(stderr, "cipher: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    sun::CDes32::setKeyGlobal(BUBBLE_KEY_GLOBAL);
+    sun::CDes32::getInstanceGlobal()->Encrypt(bytes.data(), bytes.data(), bytes.size());
+    if (!writeAll(argv[2], bytes)) {
+        std::fprintf(stderr, "cipher: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
