@@ -9,6 +9,10 @@ HostBridge& HostBridge::getInstance() {
 
 void HostBridge::registerStaticMethod(const std::string& className, const std::string& methodName,
                                       const std::string& signature, Method method) {
+    if (!method) {
+        methods_.erase({className, methodName, signature});
+        return;
+    }
     methods_[{className, methodName, signature}] = std::move(method);
 }
 

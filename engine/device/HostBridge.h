@@ -16,7 +16,8 @@ public:
 
     static HostBridge& getInstance();
 
-    // Registering the same class, name and signature again replaces the method.
+    // Registering the same class, name and signature again replaces the method; an empty
+    // method removes it.
     void registerStaticMethod(const std::string& className, const std::string& methodName,
                               const std::string& signature, Method method);
     bool hasStaticMethod(const std::string& className, const std::string& methodName,
