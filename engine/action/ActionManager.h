@@ -31,12 +31,20 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
+    // Marks the start of a frame: actions added from now until the end of update() first step
+    // in the next frame, since the frame's time had passed before they started.
+    void beginFrame() { inFrame_ = true; }
     void update(float dt);
 
 private:
+    struct Slot {
+        Action* action;  // null marks an action removed while updating
+        bool fresh;
+        bool operator==(const Action* other) const { return action == other; }
+    };
     struct TargetEntry {
         Node* target = nullptr;
-        std::vector<Action*> actions;  // null marks an action removed while updating
+        std::vector<Slot> actions;
         bool paused = false;
         bool removed = false;
     };
@@ -46,7 +54,9 @@ private:
 
     std::vector<TargetEntry*> entries_;
     std::unordered_map<const Node*, TargetEntry*> byTarget_;
+    std::vector<Action*> graveyard_;  // removed while updating, released after it
     bool updating_ = false;
+    bool inFrame_ = false;
     bool needsCompact_ = false;
 };
 

@@ -25,4 +25,11 @@ private:
     unsigned int referenceCount_ = 1;
 };
 
+// Hands a freshly allocated object's count to the autorelease pool: `return autoreleased(new T);`
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 }  // namespace engine

@@ -4,12 +4,12 @@
 
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
 
 class EventListener;
-class EventListenerTouchOneByOne;
 class Node;
 
 // Delivers touches to listeners, one touch at a time. Touches are queued by the back ends and

@@ -166,7 +166,7 @@ protected:
 
 private:
     void insertChild(Node* child, int localZOrder);
-    void detachChild(Node* child, std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;

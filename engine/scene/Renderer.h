@@ -18,7 +18,8 @@ public:
 
     // corners: the quad's lower left, lower right, upper right and upper left corners.
     // source: the texture rectangle in pixels (origin top left) mapped onto the quad, so that
-    // source's top left lands on the upper left corner.
+    // source's top left lands on the upper left corner (and its bottom left, bottom right and
+    // top right on corners[0], [1] and [2]).
     // color: tint multiplied into the texels; color.a is the opacity.
     virtual void drawTexturedQuad(const Texture& texture, const Rect& source,
                                   const std::array<Vec2, 4>& corners, Color4B color) = 0;

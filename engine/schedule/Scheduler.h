@@ -12,13 +12,13 @@ class Ref;
 
 // Per-frame and interval callbacks keyed by (target, key). Targets are retained while they
 // have callbacks. Callbacks run in the order they were first scheduled; a callback scheduled
-// during an update waits for the next frame.
+// during a frame (see beginFrame) starts counting in the next frame.
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
     static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max() - 1;
 
-    Scheduler() = default;
+    Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -43,6 +43,9 @@ public:
     void resumeTarget(Ref* target);
     bool isTargetPaused(Ref* target) const;
 
+    // Marks the start of a frame: callbacks scheduled from now until the end of update() first
+    // count time in the next frame, since the frame's time had passed before they existed.
+    void beginFrame() { inFrame_ = true; }
     // Advances every callback by dt seconds.
     void update(float dt);
 
@@ -50,10 +53,12 @@ private:
     struct Entry;
     Entry* find(const std::string& key, Ref* target) const;
     void remove(Entry& entry);
+    void run(Entry& entry, float passed);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
     bool updating_ = false;
+    bool inFrame_ = false;
     bool needsCompact_ = false;
 };
 

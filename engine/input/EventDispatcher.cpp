@@ -1,0 +1,219 @@
+#include "engine/input/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/EventTouch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+// Numbers the visible nodes in the order they are drawn (the same walk as Node::visit).
+void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
+    if (!node->isVisible())
+        return;
+    const std::vector<Node*>& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        numberInDrawingOrder(children[i], order, next);
+    }
+    order[node] = next++;
+    for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order, next);
+}
+
+}  // namespace
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        log("INPUT: scene-graph listener needs a listener and a node");
+        return;
+    }
+    if (listener->registered_) {
+        log("INPUT: listener registered twice; ignored");
+        return;
+    }
+    listener->retain();
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listener->registered_ = true;
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener)
+        return;
+    if (listener->registered_) {
+        log("INPUT: listener registered twice; ignored");
+        return;
+    }
+    listener->retain();
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority == 0 ? 1 : priority;
+    listener->registered_ = true;
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::release(EventListener* listener) {
+    listener->registered_ = false;
+    listener->node_ = nullptr;
+    listener->release();
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (it == listeners_.end())
+        return;
+    listeners_.erase(it);
+    release(listener);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    if (!node)
+        return;
+    std::vector<EventListener*> removed;
+    std::erase_if(listeners_, [&](EventListener* l) {
+        if (l->node_ != node)
+            return false;
+        removed.push_back(l);
+        return true;
+    });
+    for (EventListener* listener : removed) release(listener);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> removed;
+    removed.swap(listeners_);
+    for (EventListener* listener : removed) release(listener);
+    claimers_.clear();
+    touch_.reset();
+}
+
+void EventDispatcher::queueTouch(TouchPhase phase, Vec2 worldPoint) {
+    queued_.push_back(Queued{phase, worldPoint});
+}
+
+void EventDispatcher::dispatchQueuedTouches() {
+    // Touches queued by a handler wait for the next frame.
+    std::vector<Queued> batch;
+    batch.swap(queued_);
+    for (const Queued& q : batch) dispatchTouch(q.phase, q.point);
+}
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 worldPoint) {
+    if (phase == TouchPhase::Began) {
+        began(worldPoint);
+    } else {
+        deliverToClaimers(phase, worldPoint);
+    }
+}
+
+std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners() const {
+    std::unordered_map<const Node*, int> order;
+    int next = 0;
+    Director* director = Director::getInstance();
+    if (Scene* scene = director->getRunningScene())
+        numberInDrawingOrder(scene, order, next);
+    if (Node* overlay = director->getNotificationNode())
+        numberInDrawingOrder(overlay, order, next);
+
+    struct Candidate {
+        EventListenerTouchOneByOne* listener;
+        int group;  // 0: fixed below 0, 1: scene graph, 2: fixed above 0
+        int rank;
+        std::size_t registration;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        auto* listener = dynamic_cast<EventListenerTouchOneByOne*>(listeners_[i]);
+        if (!listener || !listener->isEnabled() || !listener->onTouchBegan)
+            continue;
+        if (Node* node = listener->node_) {
+            if (!node->isRunning())
+                continue;
+            // Numbered nodes are exactly those drawn: visible with all their ancestors.
+            auto it = order.find(node);
+            if (it == order.end())
+                continue;
+            candidates.push_back({listener, 1, -it->second, i});
+        } else {
+            int priority = listener->fixedPriority_;
+            candidates.push_back({listener, priority < 0 ? 0 : 2, priority, i});
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                         if (a.group != b.group)
+                             return a.group < b.group;
+                         if (a.rank != b.rank)
+                             return a.rank < b.rank;
+                         // Two listeners on one node: the later one is on top.
+                         return a.registration > b.registration;
+                     });
+    std::vector<EventListenerTouchOneByOne*> result;
+    result.reserve(candidates.size());
+    for (const Candidate& c : candidates) result.push_back(c.listener);
+    return result;
+}
+
+void EventDispatcher::began(Vec2 point) {
+    if (touch_) {
+        // One touch at a time: a new press ends the one that never got its release.
+        deliverToClaimers(TouchPhase::Cancelled, touch_->getLocation());
+    }
+    touch_ = Touch::create(nextTouchId_++, point);
+    claimers_.clear();
+    std::vector<EventListenerTouchOneByOne*> ordered = orderedTouchListeners();
+    std::vector<RefPtr<EventListenerTouchOneByOne>> held(ordered.begin(), ordered.end());
+    RefPtr<Touch> touch = touch_;
+    EventTouch event(EventTouch::EventCode::BEGAN, touch.get());
+    for (EventListenerTouchOneByOne* listener : ordered) {
+        // An earlier handler may have removed this one.
+        if (!listener->isRegistered() || !listener->isEnabled())
+            continue;
+        auto onBegan = listener->onTouchBegan;
+        if (!onBegan || !onBegan(touch.get(), &event))
+            continue;
+        claimers_.push_back(listener);
+        if (listener->isSwallowTouches())
+            break;
+    }
+}
+
+void EventDispatcher::deliverToClaimers(TouchPhase phase, Vec2 point) {
+    if (!touch_)
+        return;
+    RefPtr<Touch> touch = touch_;
+    touch->moveTo(point);
+    std::vector<RefPtr<EventListenerTouchOneByOne>> claimers = claimers_;
+    const bool last = phase != TouchPhase::Moved;
+    if (last) {
+        claimers_.clear();
+        touch_.reset();
+    }
+    EventTouch::EventCode code = phase == TouchPhase::Moved   ? EventTouch::EventCode::MOVED
+                                 : phase == TouchPhase::Ended ? EventTouch::EventCode::ENDED
+                                                              : EventTouch::EventCode::CANCELLED;
+    EventTouch event(code, touch.get());
+    for (const auto& listener : claimers) {
+        if (!listener->isRegistered())
+            continue;
+        // A copy: a handler may replace itself.
+        auto handler = phase == TouchPhase::Moved   ? listener->onTouchMoved
+                       : phase == TouchPhase::Ended ? listener->onTouchEnded
+                                                    : listener->onTouchCancelled;
+        if (handler)
+            handler(touch.get(), &event);
+    }
+}
+
+}  // namespace engine

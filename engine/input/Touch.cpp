@@ -1,0 +1,9 @@
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+Touch* Touch::create(int id, Vec2 location) {
+    return autoreleased(new Touch(id, location));
+}
+
+}  // namespace engine

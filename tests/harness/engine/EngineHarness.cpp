@@ -1,0 +1,79 @@
+#include "engine/EngineHarness.h"
+
+#include <cmath>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+
+using engine::Director;
+
+void EngineTest::SetUp() {
+    Director* director = Director::getInstance();
+    director->reset();
+    engine::View* view = engine::View::create();
+    view->setFrameSize(640, 1136);
+    view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::FIXED_HEIGHT);
+    director->setView(view);
+    director->setAnimationInterval(1.0 / 60.0);
+}
+
+void EngineTest::TearDown() {
+    Director::getInstance()->reset();
+}
+
+void EngineTest::runScene(engine::Scene* scene) {
+    Director* director = Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+    step();
+}
+
+void EngineTest::step(int frames) {
+    for (int i = 0; i < frames; ++i) Director::getInstance()->step(kFrame);
+}
+
+void EngineTest::stepSeconds(float seconds) {
+    step(static_cast<int>(std::lround(seconds * 60.0f)));
+}
+
+void EngineTest::touchBegan(engine::Vec2 point) {
+    Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Began, point);
+}
+
+void EngineTest::touchMoved(engine::Vec2 point) {
+    Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Moved, point);
+}
+
+void EngineTest::touchEnded(engine::Vec2 point) {
+    Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Ended, point);
+}
+
+void EngineTest::touchCancelled(engine::Vec2 point) {
+    Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Cancelled, point);
+}
+
+void EngineTest::tap(engine::Vec2 point) {
+    touchBegan(point);
+    step();
+    touchEnded(point);
+    step();
+}
+
+engine::Node* EngineTest::findNode(engine::Node* root, const std::string& path) {
+    engine::Node* node = root;
+    std::size_t begin = 0;
+    while (node && begin < path.size()) {
+        std::size_t slash = path.find('/', begin);
+        if (slash == std::string::npos)
+            slash = path.size();
+        node = node->getChildByName(path.substr(begin, slash - begin));
+        begin = slash + 1;
+    }
+    return node;
+}
