@@ -1,0 +1,145 @@
+#include "engine/ui/Widget.h"
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+
+namespace engine::ui {
+
+Widget::Widget() = default;
+
+Widget::~Widget() {
+    unregisterListener();
+}
+
+Widget* Widget::create() {
+    return initAndAutorelease(new Widget());
+}
+
+bool Widget::init() {
+    return Node::init();
+}
+
+void Widget::onEnter() {
+    Node::onEnter();
+    if (touchEnabled_)
+        registerListener();
+}
+
+void Widget::onExit() {
+    unregisterListener();
+    setHighlighted(false);
+    Node::onExit();
+}
+
+void Widget::cleanup() {
+    unregisterListener();
+    Node::cleanup();
+}
+
+void Widget::setTouchEnabled(bool enabled) {
+    if (enabled == touchEnabled_)
+        return;
+    touchEnabled_ = enabled;
+    if (!enabled) {
+        unregisterListener();
+        setHighlighted(false);
+    } else if (isRunning()) {
+        registerListener();
+    }
+}
+
+void Widget::setEnabled(bool enabled) {
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    if (!enabled)
+        highlighted_ = false;
+    onLookChanged();
+}
+
+void Widget::setBright(bool bright) {
+    if (bright == bright_)
+        return;
+    bright_ = bright;
+    onLookChanged();
+}
+
+void Widget::setHighlighted(bool highlighted) {
+    if (highlighted == highlighted_)
+        return;
+    highlighted_ = highlighted;
+    onLookChanged();
+}
+
+bool Widget::hitTest(Vec2 worldPoint) const {
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
+}
+
+bool Widget::isInteractive() const {
+    for (const Node* node = this; node; node = node->getParent()) {
+        if (!node->isVisible())
+            return false;
+        const auto* widget = dynamic_cast<const Widget*>(node);
+        if (widget && !widget->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+void Widget::registerListener() {
+    if (!listener_) {
+        listener_ = EventListenerTouchOneByOne::create();
+        listener_->setSwallowTouches(true);
+        listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+        listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+        listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+        listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    }
+    if (!listener_->isRegistered()) {
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener_.get(), this);
+    }
+}
+
+void Widget::unregisterListener() {
+    if (listener_ && listener_->isRegistered()) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
+    }
+}
+
+bool Widget::onTouchBegan(Touch* touch, Event*) {
+    if (!touchEnabled_ || !isInteractive() || !hitTest(touch->getLocation()))
+        return false;
+    setHighlighted(true);
+    notify(TouchEventType::BEGAN);
+    return true;
+}
+
+void Widget::onTouchMoved(Touch* touch, Event*) {
+    setHighlighted(hitTest(touch->getLocation()));
+    notify(TouchEventType::MOVED);
+}
+
+void Widget::onTouchEnded(Touch* touch, Event*) {
+    setHighlighted(false);
+    notify(hitTest(touch->getLocation()) ? TouchEventType::ENDED : TouchEventType::CANCELED);
+}
+
+void Widget::onTouchCancelled(Touch*, Event*) {
+    setHighlighted(false);
+    notify(TouchEventType::CANCELED);
+}
+
+void Widget::notify(TouchEventType type) {
+    if (!touchCallback_)
+        return;
+    // The handler may remove this widget (a dialog closing itself), so keep it alive until
+    // the handler returns.
+    RefPtr<Widget> keepAlive(this);
+    TouchCallback callback = touchCallback_;
+    callback(this, type);
+}
+
+}  // namespace engine::ui

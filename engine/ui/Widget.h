@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/RefPtr.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class Touch;
+class Event;
+}  // namespace engine
+
+namespace engine::ui {
+
+// Where a widget's image comes from: a file through the texture cache, or a sprite frame name.
+enum class TextureResType { LOCAL, PLIST };
+
+// A node that can take touches. A touch-enabled widget registers its own swallowing
+// single-touch listener while it is in the running scene. It answers a touch only when it and
+// every ancestor are visible and every widget above it is enabled, so disabling a panel
+// disables everything inside it.
+class Widget : public Node {
+public:
+    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
+
+    static Widget* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+
+    // One callback; a later call replaces it.
+    void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
+
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+    // A widget that is not bright shows its dimmed look.
+    void setBright(bool bright);
+    bool isBright() const { return bright_; }
+    // Highlighted while a touch that began on it is held inside it.
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return highlighted_; }
+
+    // Whether a world point lies inside the widget's content rectangle.
+    virtual bool hitTest(Vec2 worldPoint) const;
+    // This widget and every ancestor visible, and every widget among them enabled.
+    bool isInteractive() const;
+
+protected:
+    Widget();
+    ~Widget() override;
+    // Called when enabled, bright or highlighted change, so subclasses can change their look.
+    virtual void onLookChanged() {}
+
+private:
+    void registerListener();
+    void unregisterListener();
+    bool onTouchBegan(Touch* touch, Event* event);
+    void onTouchMoved(Touch* touch, Event* event);
+    void onTouchEnded(Touch* touch, Event* event);
+    void onTouchCancelled(Touch* touch, Event* event);
+    void notify(TouchEventType type);
+
+    TouchCallback touchCallback_;
+    RefPtr<EventListenerTouchOneByOne> listener_;
+    bool touchEnabled_ = false;
+    bool enabled_ = true;
+    bool bright_ = true;
+    bool highlighted_ = false;
+};
+
+}  // namespace engine::ui
