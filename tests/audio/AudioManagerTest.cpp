@@ -1,0 +1,232 @@
+#include "audio/AudioManager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/DataCenter.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+using engine::AudioCall;
+
+// A fresh store, player data and manager per test; the manager's tables are loaded as the
+// first navigation away from the title screen would.
+class AudioManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::KeyValueStore::getInstance().openInMemory();
+        DataCenter::resetForTests();
+        DataCenter::getInstance()->loadData();
+        recorder_ = &engine::RecordingAudioEngine::install();
+        AudioManager::resetForTests();
+        audio_ = AudioManager::getInstance();
+    }
+    void TearDown() override {
+        AudioManager::resetForTests();
+        DataCenter::resetForTests();
+    }
+
+    void loaded() {
+        audio_->loadMusic();
+        recorder_->clear();
+    }
+    // What a restart does: new player data from the same store, new manager.
+    void restart() {
+        DataCenter::resetForTests();
+        DataCenter::getInstance()->loadData();
+        AudioManager::resetForTests();
+        audio_ = AudioManager::getInstance();
+        audio_->loadMusic();
+        recorder_->clear();
+    }
+
+    engine::RecordingAudioEngine* recorder_ = nullptr;
+    AudioManager* audio_ = nullptr;
+};
+
+TEST_F(AudioManagerTest, LoadPreloadsEveryEffectInTableOrderAndNoMusic) {
+    audio_->loadMusic();
+    std::vector<std::string> preloaded;
+    for (const AudioCall& call : recorder_->calls()) {
+        EXPECT_NE(call.op, AudioCall::Op::PreloadMusic) << call.path;
+        if (call.op == AudioCall::Op::PreloadEffect) {
+            preloaded.push_back(call.path);
+        }
+    }
+    ASSERT_EQ(preloaded.size(), AUDIO_EFFECT_FILES.size());
+    for (std::size_t i = 0; i < preloaded.size(); ++i) {
+        EXPECT_EQ(preloaded[i], AUDIO_EFFECT_FILES[i].file) << i;
+    }
+    EXPECT_EQ(preloaded.front(), "music/MenuClick.mp3");
+    EXPECT_EQ(preloaded.back(), "music/CartoonAmazing.mp3");
+}
+
+TEST_F(AudioManagerTest, NothingPlaysBeforeTheTablesAreLoaded) {
+    EXPECT_EQ(audio_->playEffectClick(), AudioManager::kNoEffect);
+    audio_->playSelectBG();
+    EXPECT_TRUE(recorder_->calls().empty());
+}
+
+struct NamedEffect {
+    unsigned int (AudioManager::*play)();
+    const char* file;
+};
+
+constexpr NamedEffect kNamedEffects[] = {
+    {&AudioManager::playEffectClick, "music/MenuClick.mp3"},
+    {&AudioManager::playEffectMenuPass, "music/FashWhoosh.mp3"},
+    {&AudioManager::playEffectMenuPopup, "music/MenuPopIn.mp3"},
+    {&AudioManager::playEffectMenuPopout, "music/MenuPopOut.mp3"},
+    {&AudioManager::playEffectExchange, "music/BubbleExchange.mp3"},
+    {&AudioManager::playEffectAddMoreExchange, "music/AddMore.mp3"},
+    {&AudioManager::playEffectBubblePoping, "music/BubbleCrash.mp3"},
+    {&AudioManager::playEffectStopBubble, "music/BubbleStop.mp3"},
+    {&AudioManager::playEffectBubbleShootShoot, "music/Shoot.mp3"},
+    {&AudioManager::playEffectDogSigh, "music/Sigh.mp3"},
+    {&AudioManager::playEffectDogCheer, "music/Yay.mp3"},
+    {&AudioManager::playEffectThunder, "music/Thunder.mp3"},
+    {&AudioManager::playEffectBomb, "music/Bomb.mp3"},
+    {&AudioManager::playEffectFail, "music/FallDown.mp3"},
+    {&AudioManager::playEffectSuccess, "music/GameWin.mp3"},
+    {&AudioManager::playEffectThreeExchange, "music/ThreeExchange.mp3"},
+    {&AudioManager::playEffectSwitch, "music/SWITCH.mp3"},
+    {&AudioManager::playEffectWinBone, "music/WinBone.mp3"},
+    {&AudioManager::playEffectRainbow, "music/Rainbow.mp3"},
+    {&AudioManager::playEffectNanana, "music/CartoonNah.mp3"},
+    {&AudioManager::playEffectReadyGo, "music/CartoonGo.mp3"},
+    {&AudioManager::playEffectGood, "music/CartoonGood.mp3"},
+    {&AudioManager::playEffectGreat, "music/CartoonGreat.mp3"},
+    {&AudioManager::playEffectAwesome, "music/CartoonAwesome.mp3"},
+    {&AudioManager::playEffectAmazing, "music/CartoonAmazing.mp3"},
+};
+
+TEST_F(AudioManagerTest, EachNamedEffectPlaysItsFileOnceAtUnitPitchAndGain) {
+    loaded();
+    std::set<unsigned int> ids;
+    for (const NamedEffect& effect : kNamedEffects) {
+        SCOPED_TRACE(effect.file);
+        unsigned int id = (audio_->*effect.play)();
+        const AudioCall& call = recorder_->lastCall();
+        ASSERT_EQ(call.op, AudioCall::Op::PlayEffect);
+        EXPECT_EQ(call.path, effect.file);
+        EXPECT_FALSE(call.loop);
+        EXPECT_EQ(call.pitch, 1.0f);
+        EXPECT_EQ(call.pan, 0.0f);
+        EXPECT_EQ(call.gain, 1.0f);
+        EXPECT_EQ(id, call.id);
+        EXPECT_NE(id, AudioManager::kNoEffect);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), std::size(kNamedEffects));
+}
+
+TEST_F(AudioManagerTest, UnknownKeyPlaysNothing) {
+    loaded();
+    for (const char* key : {"AUDIO_KEY_NOPE", "audio_key_click", "", "AUDIO_KEY_BUBBLE_BG"}) {
+        EXPECT_EQ(audio_->playEffectMusic(key, false), AudioManager::kNoEffect) << key;
+    }
+    audio_->playbgMusic("AUDIO_KEY_CLICK", true);
+    EXPECT_TRUE(recorder_->calls().empty());
+}
+
+TEST_F(AudioManagerTest, EffectsOffAnswersAllBitsAndPlaysNothingUntilTurnedBackOn) {
+    loaded();
+    audio_->switchEffect();
+    EXPECT_FALSE(audio_->getGlobalEffectSwitch());
+    EXPECT_FALSE(DataCenter::getInstance()->getEffectOn());
+    EXPECT_EQ(recorder_->lastCall().op, AudioCall::Op::StopAllEffects);
+    recorder_->clear();
+
+    EXPECT_EQ(audio_->playEffectClick(), 0xFFFFFFFFu);
+    EXPECT_EQ(audio_->playEffectBomb(), 0xFFFFFFFFu);
+    EXPECT_TRUE(recorder_->effectsPlayed().empty());
+
+    // Turning effects on again stops nothing and makes the next effect audible.
+    audio_->switchEffect();
+    EXPECT_TRUE(recorder_->calls().empty());
+    EXPECT_TRUE(audio_->getGlobalEffectSwitch());
+    EXPECT_TRUE(DataCenter::getInstance()->getEffectOn());
+    EXPECT_NE(audio_->playEffectClick(), AudioManager::kNoEffect);
+    EXPECT_EQ(recorder_->effectsPlayed(), std::vector<std::string>{"music/MenuClick.mp3"});
+}
+
+struct MusicOnCase {
+    const char* menu;
+    bool fromMapMenu;
+    const char* track;
+};
+
+TEST_F(AudioManagerTest, MusicTurnedOnFromAMenuStartsThatMenusTuneLooping) {
+    for (MusicOnCase c : {MusicOnCase{"in-game menu", false, "music/Puppy Love.mp3"},
+                          MusicOnCase{"map menu", true, "music/Funny Strings.mp3"}}) {
+        SCOPED_TRACE(c.menu);
+        restart();
+        audio_->switchMusic(c.fromMapMenu);  // off
+        EXPECT_EQ(recorder_->lastCall().op, AudioCall::Op::StopMusic);
+        EXPECT_FALSE(recorder_->lastCall().loop) << "the track is kept loaded";
+        recorder_->clear();
+
+        audio_->switchMusic(c.fromMapMenu);  // on again
+        EXPECT_TRUE(audio_->getGlobalMusicSwitch());
+        EXPECT_TRUE(DataCenter::getInstance()->getMusicOn());
+        EXPECT_EQ(recorder_->currentMusic(), c.track);
+        EXPECT_TRUE(recorder_->isMusicLooping());
+        ASSERT_EQ(recorder_->calls().size(), 2u);
+        EXPECT_EQ(recorder_->calls()[0].op, AudioCall::Op::PreloadMusic);
+        EXPECT_EQ(recorder_->calls()[1].op, AudioCall::Op::PlayMusic);
+    }
+}
+
+TEST_F(AudioManagerTest, MusicOffStopsAtOnceAndStaysOffAfterARestart) {
+    loaded();
+    audio_->playSelectBG();
+    ASSERT_EQ(recorder_->currentMusic(), "music/Funny Strings.mp3");
+
+    audio_->switchMusic(true);
+    EXPECT_EQ(recorder_->currentMusic(), "");
+    EXPECT_FALSE(audio_->getGlobalMusicSwitch());
+    audio_->playBubbleBG();
+    EXPECT_EQ(recorder_->currentMusic(), "");
+
+    restart();
+    EXPECT_FALSE(audio_->getGlobalMusicSwitch());
+    EXPECT_TRUE(audio_->getGlobalEffectSwitch());
+    audio_->playBubbleBG();
+    audio_->playSelectBG();
+    EXPECT_TRUE(recorder_->calls().empty());
+}
+
+TEST_F(AudioManagerTest, EffectsOffSurvivesARestart) {
+    loaded();
+    audio_->switchEffect();
+    restart();
+    EXPECT_FALSE(audio_->getGlobalEffectSwitch());
+    EXPECT_EQ(audio_->playEffectClick(), AudioManager::kNoEffect);
+}
+
+TEST_F(AudioManagerTest, PauseResumeAndStopReachTheMusicChannelWhateverTheSwitches) {
+    loaded();
+    audio_->setGlobalMusicSwitch(false);
+    audio_->pauseBGMusic();
+    audio_->resumeBGMusic();
+    audio_->stopBgMusic();
+    audio_->stopEffectMusic(7u);
+    audio_->stopEffectMusic();
+    const std::vector<AudioCall::Op> expected = {
+        AudioCall::Op::PauseMusic, AudioCall::Op::ResumeMusic, AudioCall::Op::StopMusic,
+        AudioCall::Op::StopEffect, AudioCall::Op::StopAllEffects};
+    ASSERT_EQ(recorder_->calls().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(recorder_->calls()[i].op, expected[i]) << i;
+    }
+    EXPECT_EQ(recorder_->calls()[3].id, 7u);
+    // Plain setters do not touch the stored switch.
+    EXPECT_TRUE(DataCenter::getInstance()->getMusicOn());
+}
+
+}  // namespace
