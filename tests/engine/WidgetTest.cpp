@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/EngineHarness.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Widget.h"
+
+using engine::Vec2;
+using engine::ui::Panel;
+using engine::ui::Widget;
+using Type = Widget::TouchEventType;
+
+namespace {
+
+// A 100 x 100 touch-enabled widget whose lower left corner is at (100, 100) in the world,
+// inside a panel, inside a scene; every event it gets is recorded.
+class WidgetTouchTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = engine::Scene::create();
+        panel = Panel::create();
+        panel->setContentSize({640, 1136});
+        widget = Widget::create();
+        widget->setContentSize({100, 100});
+        widget->setPosition(100, 100);
+        widget->setTouchEnabled(true);
+        widget->addTouchEventListener([this](engine::Ref* sender, Type type) {
+            EXPECT_EQ(sender, widget);
+            events.push_back(type);
+        });
+        panel->addChild(widget);
+        scene->addChild(panel);
+        runScene(scene);
+    }
+
+    engine::Scene* scene = nullptr;
+    Panel* panel = nullptr;
+    Widget* widget = nullptr;
+    std::vector<Type> events;
+};
+
+struct GestureCase {
+    const char* name;
+    std::vector<std::pair<engine::TouchPhase, Vec2>> touches;
+    std::vector<Type> expected;
+};
+
+TEST_F(WidgetTouchTest, GesturesGiveTheirEvents) {
+    using engine::TouchPhase;
+    const std::vector<GestureCase> cases = {
+        {"tap inside",
+         {{TouchPhase::Began, {150, 150}}, {TouchPhase::Ended, {150, 150}}},
+         {Type::BEGAN, Type::ENDED}},
+        {"release outside",
+         {{TouchPhase::Began, {150, 150}},
+          {TouchPhase::Moved, {300, 300}},
+          {TouchPhase::Ended, {300, 300}}},
+         {Type::BEGAN, Type::MOVED, Type::CANCELED}},
+        {"out and back in",
+         {{TouchPhase::Began, {110, 110}},
+          {TouchPhase::Moved, {20, 20}},
+          {TouchPhase::Moved, {190, 190}},
+          {TouchPhase::Ended, {190, 190}}},
+         {Type::BEGAN, Type::MOVED, Type::MOVED, Type::ENDED}},
+        {"edges count as inside",
+         {{TouchPhase::Began, {100, 200}}, {TouchPhase::Ended, {200, 100}}},
+         {Type::BEGAN, Type::ENDED}},
+        {"began outside", {{TouchPhase::Began, {99, 150}}, {TouchPhase::Ended, {150, 150}}}, {}},
+        {"cancelled by the system",
+         {{TouchPhase::Began, {150, 150}}, {TouchPhase::Cancelled, {150, 150}}},
+         {Type::BEGAN, Type::CANCELED}},
+    };
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        for (const auto& [phase, point] : c.touches) {
+            dispatcher->queueTouch(phase, point);
+            step();
+        }
+        EXPECT_EQ(events, c.expected);
+        EXPECT_FALSE(widget->isHighlighted());
+    }
+}
+
+TEST_F(WidgetTouchTest, HighlightedOnlyWhileHeldInside) {
+    touchBegan({150, 150});
+    step();
+    EXPECT_TRUE(widget->isHighlighted());
+    touchMoved({400, 400});
+    step();
+    EXPECT_FALSE(widget->isHighlighted());
+    touchMoved({120, 180});
+    step();
+    EXPECT_TRUE(widget->isHighlighted());
+    touchEnded({120, 180});
+    step();
+    EXPECT_FALSE(widget->isHighlighted());
+}
+
+struct BlockCase {
+    const char* name;
+    std::function<void(Panel*, Widget*)> change;
+};
+
+TEST_F(WidgetTouchTest, WidgetsBehindABlockerGetNothing) {
+    const std::vector<BlockCase> cases = {
+        {"disabled ancestor", [](Panel* p, Widget*) { p->setEnabled(false); }},
+        {"invisible ancestor", [](Panel* p, Widget*) { p->setVisible(false); }},
+        {"disabled itself", [](Panel*, Widget* w) { w->setEnabled(false); }},
+        {"invisible itself", [](Panel*, Widget* w) { w->setVisible(false); }},
+        {"touch switched off", [](Panel*, Widget* w) { w->setTouchEnabled(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(panel, widget);
+        EXPECT_FALSE(widget->isInteractive() && widget->isTouchEnabled());
+        events.clear();
+        tap({150, 150});
+        EXPECT_TRUE(events.empty());
+
+        // Undoing the change brings the widget back.
+        panel->setEnabled(true);
+        panel->setVisible(true);
+        widget->setEnabled(true);
+        widget->setVisible(true);
+        widget->setTouchEnabled(true);
+        tap({150, 150});
+        EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::ENDED}));
+    }
+}
+
+TEST_F(WidgetTouchTest, DisabledPanelBlocksThroughPlainNodes) {
+    // A disabled panel two levels up still blocks the widget through a plain node between.
+    auto* outer = Panel::create();
+    auto* middle = engine::Node::create();
+    auto* inner = Widget::create();
+    inner->setContentSize({50, 50});
+    inner->setPosition(400, 400);
+    inner->setTouchEnabled(true);
+    int hits = 0;
+    inner->addTouchEventListener([&](engine::Ref*, Type type) { hits += type == Type::ENDED; });
+    middle->addChild(inner);
+    outer->addChild(middle);
+    scene->addChild(outer);
+    step();
+    tap({420, 420});
+    EXPECT_EQ(hits, 1);
+    outer->setEnabled(false);
+    tap({420, 420});
+    EXPECT_EQ(hits, 1);
+}
+
+TEST_F(WidgetTouchTest, TopmostWidgetSwallowsTheTouch) {
+    auto* cover = Widget::create();
+    cover->setContentSize({100, 100});
+    cover->setPosition(100, 100);
+    cover->setTouchEnabled(true);
+    std::vector<Type> coverEvents;
+    cover->addTouchEventListener([&](engine::Ref*, Type type) { coverEvents.push_back(type); });
+    panel->addChild(cover, 1);
+    step();
+    tap({150, 150});
+    EXPECT_EQ(coverEvents, (std::vector<Type>{Type::BEGAN, Type::ENDED}));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(WidgetTouchTest, HandlerMayRemoveItsOwnWidget) {
+    widget->addTouchEventListener([this](engine::Ref* sender, Type type) {
+        events.push_back(type);
+        if (type == Type::ENDED)
+            static_cast<Widget*>(sender)->removeFromParent();
+    });
+    tap({150, 150});
+    EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::ENDED}));
+    EXPECT_EQ(panel->getChildrenCount(), 0u);
+    // The removed widget no longer takes touches.
+    tap({150, 150});
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(WidgetTouchTest, ReenteringDoesNotRegisterTwice) {
+    widget->retain();
+    widget->removeFromParentAndCleanup(false);
+    step();
+    panel->addChild(widget);
+    widget->release();
+    step();
+    tap({150, 150});
+    EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::ENDED}));
+}
+
+TEST_F(WidgetTouchTest, HitTestFollowsRotationAndScale) {
+    widget->setAnchorPoint({0.5f, 0.5f});
+    widget->setPosition(300, 300);
+    widget->setScale(2.0f, 0.5f);
+    widget->setRotation(90);  // now 50 wide, 200 tall around (300, 300)
+    EXPECT_TRUE(widget->hitTest({300, 395}));
+    EXPECT_TRUE(widget->hitTest({320, 210}));
+    EXPECT_FALSE(widget->hitTest({390, 300}));
+    EXPECT_FALSE(widget->hitTest({300, 410}));
+}
+
+}  // namespace
