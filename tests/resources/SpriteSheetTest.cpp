@@ -1,0 +1,206 @@
+#include <SDL.h>
+#include <pugixml.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ResourceFolderTest.h"
+#include "app/GameConstants.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/Texture.h"
+
+namespace {
+
+constexpr int kBubbleSide = 58;  // 2R = 640 / 11 design points, rounded
+constexpr int kPadding = 2;
+
+struct Sheet {
+    const char* plist;
+    const char* texture;
+};
+constexpr std::array<Sheet, 2> kSheets{{
+    {"imgs/Bubble.plist", "imgs/Bubble.png"},
+    {"imgs/am/Bubble_Cannon.plist", "imgs/am/Bubble_Cannon.png"},
+}};
+
+struct FrameRect {
+    std::string name;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+std::string valueAfterKey(const pugi::xml_node& dict, const char* key) {
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+        if (std::string(k.text().get()) == key) {
+            pugi::xml_node value = k.next_sibling();
+            return value.name() == std::string("string") || value.name() == std::string("integer")
+                       ? value.text().get()
+                       : value.name();
+        }
+    }
+    return "";
+}
+
+pugi::xml_node dictAfterKey(const pugi::xml_node& dict, const char* key) {
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+        if (std::string(k.text().get()) == key) {
+            return k.next_sibling("dict");
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// Every frame name the game asks the bubble sheet for, and the cannon's frames, at their sizes.
+TEST_F(ResourceFolderTest, SheetsHoldEveryFrameTheGameNames) {
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    for (const Sheet& sheet : kSheets) {
+        ASSERT_TRUE(frames.addSpriteFramesWithFile(sheet.plist)) << sheet.plist;
+    }
+    struct Wanted {
+        std::string name;
+        int w;
+        int h;
+    };
+    std::vector<Wanted> wanted;
+    for (const Bubble_IMG& row : BUBBLE_IMG_TABLE) {
+        if (row.image[0] != '\0') {
+            wanted.push_back({row.image, kBubbleSide, kBubbleSide});
+        }
+        for (const char* burst : row.burstFrames) {
+            if (burst[0] != '\0') {
+                wanted.push_back({burst, kBubbleSide, kBubbleSide});
+            }
+        }
+    }
+    for (const char* overlay : {BUBBLE_BONE_SHELL_IMG, BUBBLE_ICE_IMG, "G2_powerball_01.png"}) {
+        wanted.push_back({overlay, kBubbleSide, kBubbleSide});
+    }
+    for (int i = 0; i <= 4; ++i) {
+        wanted.push_back({"Cannon_" + std::to_string(i) + ".png", 90, 150});
+    }
+    ASSERT_GE(wanted.size(), 40u);
+    for (const Wanted& w : wanted) {
+        engine::SpriteFrame* frame = frames.getSpriteFrameByName(w.name);
+        ASSERT_NE(frame, nullptr) << w.name;
+        EXPECT_NE(frame->getTexture(), nullptr) << w.name;
+        EXPECT_EQ(frame->getRectInPixels().size.width, w.w) << w.name;
+        EXPECT_EQ(frame->getRectInPixels().size.height, w.h) << w.name;
+        EXPECT_FALSE(frame->isRotated()) << w.name;
+    }
+}
+
+// The descriptor agrees with its texture; frames lie inside it, keep their padding apart, are
+// drawn (not blank), and nothing is drawn between them.
+TEST_F(ResourceFolderTest, SheetFramesArePackedApartInsideTheirTexture) {
+    for (const Sheet& sheet : kSheets) {
+        SCOPED_TRACE(sheet.plist);
+        const std::string xml = engine::FileUtils::getInstance().getStringFromFile(sheet.plist);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(xml.c_str()));
+        const pugi::xml_node root = doc.child("plist").child("dict");
+        const pugi::xml_node metadata = dictAfterKey(root, "metadata");
+        const pugi::xml_node framesDict = dictAfterKey(root, "frames");
+        ASSERT_TRUE(metadata && framesDict);
+        EXPECT_EQ(valueAfterKey(metadata, "format"), "2");
+        const std::string textureName =
+            std::string(sheet.texture).substr(std::string(sheet.texture).rfind('/') + 1);
+        EXPECT_EQ(valueAfterKey(metadata, "textureFileName"), textureName);
+
+        engine::Texture* texture = loadTexture(sheet.texture);
+        ASSERT_NE(texture, nullptr);
+        const int W = texture->getPixelsWide();
+        const int H = texture->getPixelsHigh();
+        EXPECT_EQ(valueAfterKey(metadata, "size"),
+                  "{" + std::to_string(W) + "," + std::to_string(H) + "}");
+
+        std::vector<FrameRect> rects;
+        for (pugi::xml_node k = framesDict.child("key"); k; k = k.next_sibling("key")) {
+            const pugi::xml_node f = k.next_sibling("dict");
+            FrameRect r;
+            r.name = k.text().get();
+            ASSERT_EQ(std::sscanf(valueAfterKey(f, "frame").c_str(), "{{%d,%d},{%d,%d}}", &r.x,
+                                  &r.y, &r.w, &r.h),
+                      4)
+                << r.name;
+            EXPECT_EQ(valueAfterKey(f, "offset"), "{0,0}") << r.name;
+            EXPECT_EQ(valueAfterKey(f, "rotated"), "false") << r.name;
+            EXPECT_EQ(valueAfterKey(f, "sourceSize"),
+                      "{" + std::to_string(r.w) + "," + std::to_string(r.h) + "}")
+                << r.name;
+            rects.push_back(r);
+        }
+        ASSERT_FALSE(rects.empty());
+
+        int inside = 0;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const FrameRect& a = rects[i];
+            EXPECT_TRUE(a.x >= kPadding && a.y >= kPadding && a.x + a.w + kPadding <= W &&
+                        a.y + a.h + kPadding <= H)
+                << a.name << " leaves the texture or its border";
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const FrameRect& b = rects[j];
+                const bool apart = a.x + a.w + kPadding <= b.x || b.x + b.w + kPadding <= a.x ||
+                                   a.y + a.h + kPadding <= b.y || b.y + b.h + kPadding <= a.y;
+                EXPECT_TRUE(apart) << a.name << " and " << b.name << " overlap or touch";
+            }
+            const int seen = visiblePixels(*texture, a.x, a.y, a.w, a.h);
+            // The faintest burst frame still keeps a few droplets.
+            EXPECT_GE(seen * 100, a.w * a.h) << a.name << " is (nearly) blank";
+            inside += seen;
+        }
+        EXPECT_EQ(visiblePixels(*texture, 0, 0, W, H), inside) << "pixels drawn outside frames";
+    }
+}
+
+// Colour bubbles differ in hue by a clear margin, so no two colours can be confused; the inner
+// marks (drawn white) pull every hue the same way and do not hide the difference.
+TEST_F(ResourceFolderTest, ColourBubblesHaveDistinctHues) {
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("imgs/Bubble.plist"));
+    std::vector<std::pair<std::string, double>> hues;
+    for (int type = BUBBLE_BLUE; type <= BUBBLE_YELLOW; ++type) {
+        const char* name = findBubbleImg(type).image;
+        engine::SpriteFrame* frame = frames.getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        SDL_Surface* s = frame->getTexture()->getSurface();
+        const auto& r = frame->getRectInPixels();
+        double sum[3] = {0, 0, 0};
+        for (int y = static_cast<int>(r.origin.y); y < r.origin.y + r.size.height; ++y) {
+            const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            for (int x = static_cast<int>(r.origin.x); x < r.origin.x + r.size.width; ++x) {
+                const Uint8* p = row + x * 4;
+                for (int c = 0; c < 3; ++c) {
+                    sum[c] += p[c] * p[3] / 255.0;
+                }
+            }
+        }
+        const double mx = std::max({sum[0], sum[1], sum[2]});
+        const double mn = std::min({sum[0], sum[1], sum[2]});
+        ASSERT_GT(mx - mn, 0.15 * mx) << name << " is grey";
+        double hue = 0;
+        if (mx == sum[0]) {
+            hue = 60.0 * std::fmod((sum[1] - sum[2]) / (mx - mn) + 6.0, 6.0);
+        } else if (mx == sum[1]) {
+            hue = 60.0 * ((sum[2] - sum[0]) / (mx - mn) + 2.0);
+        } else {
+            hue = 60.0 * ((sum[0] - sum[1]) / (mx - mn) + 4.0);
+        }
+        hues.emplace_back(name, hue);
+    }
+    for (size_t i = 0; i < hues.size(); ++i) {
+        for (size_t j = i + 1; j < hues.size(); ++j) {
+            double d = std::fabs(hues[i].second - hues[j].second);
+            d = std::min(d, 360.0 - d);
+            EXPECT_GE(d, 15.0) << hues[i].first << " (" << hues[i].second << ") vs "
+                               << hues[j].first << " (" << hues[j].second << ")";
+        }
+    }
+}
