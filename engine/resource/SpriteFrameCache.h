@@ -15,7 +15,9 @@ namespace engine {
 //   "frames"   dict: frame name -> dict of
 //                "frame"      string "{{x,y},{w,h}}"  rectangle in texture pixels (top left origin)
 //                "offset"     string "{x,y}"          centre offset inside the untrimmed size
-//                "rotated"    <true/> or <false/>     stored turned 90 degrees clockwise
+//                "rotated"    <true/> or <false/>     stored turned 90 degrees clockwise; "frame"
+//                                                     then gives the upright {w,h}, so the
+//                                                     frame covers h x w texture pixels
 //                "sourceSize" string "{w,h}"          untrimmed size
 //              the older keys "textureRect", "spriteOffset", "textureRotated" and
 //              "spriteSourceSize" are read in the same way when the new ones are absent.
