@@ -62,8 +62,8 @@ enum _DOGI_AM : int {
 };
 
 // clearEffect values of the image table.
-constexpr int BUBBLE_CLEAR_BURST = 2;
-constexpr int BUBBLE_CLEAR_FADE = 1;
+inline constexpr int BUBBLE_CLEAR_BURST = 2;
+inline constexpr int BUBBLE_CLEAR_FADE = 1;
 
 struct Bubble_IMG {
     _BUBBLE_TYPE type;
@@ -73,68 +73,38 @@ struct Bubble_IMG {
     std::array<const char*, 3> burstFrames;
 };
 
-constexpr int BUBBLE_IMG_COUNT = 15;
+inline constexpr int BUBBLE_IMG_COUNT = 15;
 
 // Row 0 doubles as the fallback of findBubbleImg. The power ball (17) has no row: it is drawn
-// by a child sprite.
-constexpr std::array<Bubble_IMG, BUBBLE_IMG_COUNT> BUBBLE_IMG_TABLE{{
-    {BUBBLE_NONE, 0, "", 0, {"", "", ""}},
-    {BUBBLE_BLUE,
-     10,
-     "Bubble_Blue.png",
-     2,
-     {"Bubble_Blue1.png", "Bubble_Blue2.png", "Bubble_Blue3.png"}},
-    {BUBBLE_GREEN,
-     10,
-     "Bubble_Green.png",
-     2,
-     {"Bubble_Green1.png", "Bubble_Green2.png", "Bubble_Green3.png"}},
-    {BUBBLE_PURPLE,
-     10,
-     "Bubble_Purple.png",
-     2,
-     {"Bubble_Purple1.png", "Bubble_Purple2.png", "Bubble_Purple3.png"}},
-    {BUBBLE_RED,
-     10,
-     "Bubble_Red.png",
-     2,
-     {"Bubble_Red1.png", "Bubble_Red2.png", "Bubble_Red3.png"}},
-    {BUBBLE_ORANGE,
-     10,
-     "Bubble_Orange.png",
-     2,
-     {"Bubble_Orange1.png", "Bubble_Orange2.png", "Bubble_Orange3.png"}},
-    {BUBBLE_YELLOW,
-     10,
-     "Bubble_Yellow.png",
-     2,
-     {"Bubble_Yellow1.png", "Bubble_Yellow2.png", "Bubble_Yellow3.png"}},
-    {BUBBLE_BOMB,
-     20,
-     "Bubble_Bomb.png",
-     2,
-     {"Bubble_Bomb1.png", "Bubble_Bomb2.png", "Bubble_Bomb3.png"}},
-    {BUBBLE_STONE, 0, "Bubble_Stone.png", 4, {"", "", ""}},
-    {BUBBLE_THORN, 10, "Bubble_Thorn.png", 1, {"", "", ""}},
-    {BUBBLE_BONE, 100, "Bubble_Bone.png", 3, {"", "", ""}},
-    {BUBBLE_THUNDER, 10, "Bubble_Thunder.png", 1, {"", "", ""}},
-    {BUBBLE_RAINBOW,
-     20,
-     "Bubble_Rainbow.png",
-     2,
-     {"Bubble_Rainbow1.png", "Bubble_Rainbow2.png", "Bubble_Rainbow3.png"}},
-    {BUBBLE_BONE_FLYING, 100, "Bubble_Bone.png", 3, {"", "", ""}},
-    {BUBBLE_STEERING, 0, "Steering.png", 1, {"", "", ""}},
+// by a child sprite. One table in the program (inline), so rows can be compared by address.
+// clang-format off
+inline constexpr std::array<Bubble_IMG, BUBBLE_IMG_COUNT> BUBBLE_IMG_TABLE{{
+    {BUBBLE_NONE,        0,   "",                   0, {"", "", ""}},
+    {BUBBLE_BLUE,        10,  "Bubble_Blue.png",    2, {"Bubble_Blue1.png", "Bubble_Blue2.png", "Bubble_Blue3.png"}},
+    {BUBBLE_GREEN,       10,  "Bubble_Green.png",   2, {"Bubble_Green1.png", "Bubble_Green2.png", "Bubble_Green3.png"}},
+    {BUBBLE_PURPLE,      10,  "Bubble_Purple.png",  2, {"Bubble_Purple1.png", "Bubble_Purple2.png", "Bubble_Purple3.png"}},
+    {BUBBLE_RED,         10,  "Bubble_Red.png",     2, {"Bubble_Red1.png", "Bubble_Red2.png", "Bubble_Red3.png"}},
+    {BUBBLE_ORANGE,      10,  "Bubble_Orange.png",  2, {"Bubble_Orange1.png", "Bubble_Orange2.png", "Bubble_Orange3.png"}},
+    {BUBBLE_YELLOW,      10,  "Bubble_Yellow.png",  2, {"Bubble_Yellow1.png", "Bubble_Yellow2.png", "Bubble_Yellow3.png"}},
+    {BUBBLE_BOMB,        20,  "Bubble_Bomb.png",    2, {"Bubble_Bomb1.png", "Bubble_Bomb2.png", "Bubble_Bomb3.png"}},
+    {BUBBLE_STONE,       0,   "Bubble_Stone.png",   4, {"", "", ""}},
+    {BUBBLE_THORN,       10,  "Bubble_Thorn.png",   1, {"", "", ""}},
+    {BUBBLE_BONE,        100, "Bubble_Bone.png",    3, {"", "", ""}},
+    {BUBBLE_THUNDER,     10,  "Bubble_Thunder.png", 1, {"", "", ""}},
+    {BUBBLE_RAINBOW,     20,  "Bubble_Rainbow.png", 2, {"Bubble_Rainbow1.png", "Bubble_Rainbow2.png", "Bubble_Rainbow3.png"}},
+    {BUBBLE_BONE_FLYING, 100, "Bubble_Bone.png",    3, {"", "", ""}},
+    {BUBBLE_STEERING,    0,   "Steering.png",       1, {"", "", ""}},
 }};
+// clang-format on
 
 // The first row whose type matches, or row 0 when none does.
 const Bubble_IMG& findBubbleImg(int type);
 
 // Fixed names.
-constexpr const char* BUBBLE_BONE_SHELL_IMG = "Bubble_Trans.png";
-constexpr const char* BUBBLE_ICE_IMG = "Bubble_ICE.png";
-constexpr const char* BUBBLE_SAVE_KEY = "BUBBLE_DATA";
-constexpr const char* BUBBLE_MISSIONS_FILE = "missions.json";
+inline constexpr const char* BUBBLE_BONE_SHELL_IMG = "Bubble_Trans.png";
+inline constexpr const char* BUBBLE_ICE_IMG = "Bubble_ICE.png";
+inline constexpr const char* BUBBLE_SAVE_KEY = "BUBBLE_DATA";
+inline constexpr const char* BUBBLE_MISSIONS_FILE = "missions.json";
 
 // A board cell: x is the row, y the column.
 struct Pos {
@@ -144,6 +114,6 @@ struct Pos {
     friend constexpr bool operator==(const Pos&, const Pos&) = default;
 };
 
-constexpr Pos NULL_POS{-1, -1};
+inline constexpr Pos NULL_POS{-1, -1};
 
 bool isNullPos(const Pos& pos);

@@ -5,11 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-
-#if __has_include("play/BBubble.h")
 #include "play/BBubble.h"
-#define BUBBLE_HAVE_BBUBBLE 1
-#endif
 
 int LevelConfig::getLevelID() const {
     return m_levelID;
@@ -149,8 +145,6 @@ int LevelConfig::drawBubbleType() {
     return m_colors[static_cast<size_t>(index)];
 }
 
-#ifdef BUBBLE_HAVE_BBUBBLE
 BBubble* LevelConfig::createRandomBubble() {
     return BBubble::createBubble(static_cast<_BUBBLE_TYPE>(drawBubbleType()), false);
 }
-#endif

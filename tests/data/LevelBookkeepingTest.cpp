@@ -1,0 +1,186 @@
+#include <string>
+#include <vector>
+
+#include "DataFixture.h"
+
+namespace {
+
+using Calls = std::vector<umeng::RecordingAnalyticsSink::Call>;
+
+class LevelBookkeepingTest : public DataFixture {
+protected:
+    // Unlocks every level up to `level` by winning each once.
+    void unlockTo(int level) {
+        for (int l = data()->getGameLevel(); l < level; ++l) {
+            data()->winLevel(l, 1, 100, 10);
+        }
+        analytics->clear();
+    }
+
+    std::vector<std::string> callNames() const {
+        std::vector<std::string> names;
+        for (const auto& call : analytics->calls()) {
+            names.push_back(call.call);
+        }
+        return names;
+    }
+};
+
+TEST_F(LevelBookkeepingTest, StartCountsAndReportsAndRefusesLockedOrLifeless) {
+    EXPECT_FALSE(data()->playLevel(2));
+    EXPECT_TRUE(analytics->calls().empty());
+    EXPECT_EQ(saved(), "");
+
+    ASSERT_TRUE(data()->playLevel(1));
+    ASSERT_TRUE(data()->playLevel(1));
+    EXPECT_EQ(data()->findLevelData(1)->playTimes, 2);
+    EXPECT_EQ(data()->findLevelData(1)->tryTimes, 2);
+    EXPECT_EQ(data()->getPlayTimes(), 2);
+    EXPECT_EQ(data()->getLifeNum(), 5);  // a start takes no life
+    ASSERT_EQ(analytics->calls().size(), 2u);
+    EXPECT_EQ(analytics->calls()[0].call, "startLevel");
+    EXPECT_EQ(analytics->calls()[0].argsJson, "{\"level\":\"1\"}");
+
+    for (int i = 0; i < 5; ++i) {
+        data()->lostLevel(1);
+    }
+    const std::string before = saved();
+    EXPECT_FALSE(data()->playLevel(1));
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(data()->getPlayTimes(), 2);
+}
+
+TEST_F(LevelBookkeepingTest, WinKeepsTheBestAndUnlocksOnlyFromTheFrontier) {
+    unlockTo(7);
+    ASSERT_TRUE(data()->playLevel(7));
+    data()->winLevel(7, 3, 5000, 20);
+    EXPECT_FALSE(data()->isLevelLocked(8));
+    EXPECT_TRUE(data()->isLevelLocked(9));
+    data()->winLevel(7, 2, 4000, 25);
+    data()->winLevel(3, 3, 100, 1);
+    EXPECT_EQ(data()->getGameLevel(), 8);
+
+    const LevelData* seven = data()->findLevelData(7);
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->starNum, 3);
+    EXPECT_EQ(seven->maxScore, 5000u);
+    EXPECT_EQ(seven->useBubble, 20);
+    EXPECT_EQ(seven->winTimes, 2);
+    data()->winLevel(7, 1, 6000, 12);
+    EXPECT_EQ(seven->maxScore, 6000u);
+    EXPECT_EQ(seven->useBubble, 12);
+
+    const DataCenter::LastWin last = data()->getLastWin();
+    EXPECT_EQ(last.level, 7);
+    EXPECT_EQ(last.score, 6000u);
+    EXPECT_EQ(last.stars, 1);
+    ASSERT_TRUE(data()->playLevel(7));
+    EXPECT_EQ(data()->getLastWin().level, 0);
+    EXPECT_EQ(data()->getLastWin().score, 0u);
+}
+
+TEST_F(LevelBookkeepingTest, WinOnALockedLevelIsIgnored) {
+    data()->winLevel(5, 3, 100, 3);
+    EXPECT_EQ(data()->getGameLevel(), 1);
+    EXPECT_EQ(data()->findLevelData(5), nullptr);
+    EXPECT_TRUE(analytics->calls().empty());
+}
+
+TEST_F(LevelBookkeepingTest, WinReportsFinishEventAndUserLevel) {
+    ASSERT_TRUE(data()->playLevel(1));
+    data()->lostLevel(1);
+    ASSERT_TRUE(data()->playLevel(1));
+    analytics->clear();
+    data()->winLevel(1, 2, 3456, 14);
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"finishLevel", "event", "setUserLevel"}));
+    const Calls& calls = analytics->calls();
+    EXPECT_EQ(calls[0].argsJson, "{\"level\":\"1\"}");
+    EXPECT_EQ(calls[1].argsJson,
+              "{\"name\":\"LEVEL_WIN_1\",\"attributes\":{\"levelID\":\"1\",\"lostTimes\":\"1\","
+              "\"tryTimes\":\"2\",\"useBubble\":\"14\",\"winScore\":\"3456\",\"winStar\":\"2\"},"
+              "\"counter\":0}");
+    EXPECT_EQ(calls[2].argsJson, "{\"level\":2}");
+}
+
+TEST_F(LevelBookkeepingTest, LossTakesALifeAndReportsEventThenFail) {
+    ASSERT_TRUE(data()->playLevel(1));
+    analytics->clear();
+    data()->lostLevel(1);
+    EXPECT_EQ(data()->getLifeNum(), 4);
+    EXPECT_EQ(data()->getLastWin().level, 1);
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"event", "failLevel"}));
+    EXPECT_EQ(analytics->calls()[0].argsJson,
+              "{\"name\":\"LEVEL_LOST_1\",\"attributes\":{\"levelID\":\"1\",\"lostTimes\":\"1\","
+              "\"tryTimes\":\"1\"},\"counter\":0}");
+    EXPECT_EQ(analytics->calls()[1].argsJson, "{\"level\":\"1\"}");
+}
+
+TEST_F(LevelBookkeepingTest, LossWithoutLivesCountsInMemoryAndIsSavedLater) {
+    ASSERT_TRUE(data()->playLevel(1));
+    for (int i = 0; i < 5; ++i) {
+        data()->lostLevel(1);
+    }
+    const std::string before = saved();
+    data()->lostLevel(1);
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(data()->findLevelData(1)->lostTimes, 6);
+    data()->switchMusic();
+    EXPECT_NE(saved().find("\"lostTimes\":6"), std::string::npos);
+}
+
+TEST_F(LevelBookkeepingTest, LevelsOnlyLookedAtLeaveNoTrace) {
+    EXPECT_EQ(data()->getLevelStar(1), 0);
+    EXPECT_EQ(data()->getLevelStar(40), 0);
+    data()->switchMusic();
+    EXPECT_EQ(saved().find("\"levelID\""), std::string::npos);
+    EXPECT_NE(data()->findLevelData(40), nullptr);
+}
+
+TEST_F(LevelBookkeepingTest, SwitchesLanguageEditModeAndSmallQueries) {
+    data()->switchMusic();
+    EXPECT_FALSE(data()->getMusicOn());
+    EXPECT_NE(saved().find("\"musicOn\":0,\"effectOn\":1"), std::string::npos);
+    data()->switchEffect();
+    data()->switchMusic();
+    EXPECT_NE(saved().find("\"musicOn\":1,\"effectOn\":0"), std::string::npos);
+
+    EXPECT_FALSE(data()->isEditMode());
+    data()->setEditMode();
+    EXPECT_TRUE(data()->isEditMode());
+
+    data()->setPlayLevelID(47);
+    data()->playNextLevel();
+    EXPECT_EQ(data()->getPlayLevelID(), 48);
+    EXPECT_EQ(data()->getLevelBg((48 - 1) / 48 + 1), "imgs/bg/bubble_bg_bg1.jpg");
+    EXPECT_EQ(data()->getLevelBg(10), "imgs/bg/bubble_bg_bg10.jpg");
+}
+
+TEST_F(LevelBookkeepingTest, LanguageChoiceAndCycle) {
+    struct Case {
+        const char* device;
+        int code;
+    };
+    const Case cases[] = {{"en", 0}, {"fr_FR.UTF-8", 2}, {"zh_CN", 1}, {"zh_TW", 19}, {"ko", 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        engine::Device::setLanguageOverride(c.device);
+        DataCenter::resetForTests();
+        EXPECT_EQ(data()->getLan(), c.code);
+    }
+
+    engine::Device::setLanguageOverride("en");
+    DataCenter::resetForTests();
+    std::vector<int> seen;
+    for (int i = 0; i < 5; ++i) {
+        data()->changeLan();
+        seen.push_back(data()->getLan());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 19, 8, 9, 0}));
+
+    engine::Device::setLanguageOverride("fr");
+    DataCenter::resetForTests();
+    data()->changeLan();
+    EXPECT_EQ(data()->getLan(), 2);
+}
+
+}  // namespace
