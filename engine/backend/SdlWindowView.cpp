@@ -1,0 +1,138 @@
+#include "engine/backend/SdlWindowView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/SdlRenderer.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+SurfaceAttributes surfaceAttributes;
+}
+
+void SdlWindowView::setSurfaceAttributes(const SurfaceAttributes& attributes) {
+    surfaceAttributes = attributes;
+}
+
+SdlWindowView* SdlWindowView::create(const std::string& title, int width, int height) {
+    auto* view = new SdlWindowView();
+    if (!view->open(title, width, height)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+Size SdlWindowView::fitFrame(Size wanted, Size usable) {
+    if (wanted.width <= 0 || wanted.height <= 0)
+        return Size(1, 1);
+    float scale = 1.0f;
+    if (usable.width > 0 && usable.height > 0) {
+        scale = std::min({1.0f, usable.width / wanted.width, usable.height / wanted.height});
+    }
+    return Size(std::max(1.0f, std::floor(wanted.width * scale)),
+                std::max(1.0f, std::floor(wanted.height * scale)));
+}
+
+Vec2 SdlWindowView::windowToDesign(Vec2 windowPoint, Size windowSize, float designHeight,
+                                   Vec2 visibleOrigin) {
+    if (windowSize.height <= 0 || designHeight <= 0)
+        return visibleOrigin;
+    const float pointsPerPixel = designHeight / windowSize.height;
+    return Vec2(windowPoint.x * pointsPerPixel + visibleOrigin.x,
+                (windowSize.height - windowPoint.y) * pointsPerPixel + visibleOrigin.y);
+}
+
+bool SdlWindowView::open(const std::string& title, int width, int height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("WINDOW: no video: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surfaceAttributes.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surfaceAttributes.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, surfaceAttributes.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, surfaceAttributes.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, surfaceAttributes.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surfaceAttributes.stencilBits);
+
+    Size usable;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+        usable = Size(static_cast<float>(bounds.w), static_cast<float>(bounds.h));
+    }
+    const Size frame =
+        fitFrame(Size(static_cast<float>(width), static_cast<float>(height)), usable);
+    // Smooth scaling when the window is not at scale 1.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(frame.width), static_cast<int>(frame.height),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        log("WINDOW: cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdlRenderer_) {
+        log("WINDOW: no accelerated renderer (%s), drawing in software", SDL_GetError());
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer_) {
+        log("WINDOW: cannot draw into the window: %s", SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
+                            ResolutionPolicy::FIXED_HEIGHT);
+    updateFrameSize();
+    return true;
+}
+
+SdlWindowView::~SdlWindowView() {
+    renderer_.reset();
+    if (sdlRenderer_)
+        SDL_DestroyRenderer(sdlRenderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+}
+
+std::uint32_t SdlWindowView::getWindowId() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
+
+void SdlWindowView::updateFrameSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+    if (w > 0 && h > 0)
+        setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+Vec2 SdlWindowView::windowToDesign(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)),
+                          Size(static_cast<float>(w), static_cast<float>(h)),
+                          getDesignResolutionSize().height, getVisibleOrigin());
+}
+
+void SdlWindowView::beginFrame() {
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(sdlRenderer_, nullptr);
+    SDL_RenderClear(sdlRenderer_);
+    const Size frame = getFrameSize();
+    renderer_->beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                          getVisibleOrigin(), getDesignResolutionSize().height);
+}
+
+void SdlWindowView::endFrame() {
+    renderer_->endFrame();
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+}  // namespace engine

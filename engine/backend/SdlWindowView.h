@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/backend/Application.h"
+#include "engine/scene/View.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlRenderer;
+
+// A resizable desktop window that shows the director's scenes. The frame size is the window's
+// drawable size in pixels, so the visible width follows the window under the fixed-height
+// policy. Mouse positions are converted to design points here.
+class SdlWindowView : public View {
+public:
+    // Used for the windows created after this call (the application reports them first).
+    static void setSurfaceAttributes(const SurfaceAttributes& attributes);
+
+    // Opens the window with a frame of width x height at scale 1, shrunk (aspect kept) when
+    // the screen is smaller. Null, logged, when there is no display or SDL fails.
+    static SdlWindowView* create(const std::string& title, int width, int height);
+
+    // The largest size of the same aspect as `wanted` that fits `usable`, never larger than
+    // `wanted` (whole pixels, at least 1 x 1).
+    static Size fitFrame(Size wanted, Size usable);
+    // A point in window coordinates (origin top left, y down) of a window of `windowSize`
+    // whose height shows `designHeight` points, as design points (origin lower left, y up).
+    static Vec2 windowToDesign(Vec2 windowPoint, Size windowSize, float designHeight,
+                               Vec2 visibleOrigin = {});
+
+    bool isHeadless() const override { return false; }
+
+    SDL_Window* getWindow() const { return window_; }
+    std::uint32_t getWindowId() const;
+    // Reads the drawable size again (after a resize) into the frame size.
+    void updateFrameSize();
+    Vec2 windowToDesign(int x, int y) const;
+
+    // One drawn frame: clear, let the director draw into getRenderer(), show it.
+    void beginFrame();
+    void endFrame();
+    SdlRenderer& getRenderer() { return *renderer_; }
+
+private:
+    SdlWindowView() = default;
+    ~SdlWindowView() override;
+    bool open(const std::string& title, int width, int height);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/backend/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/backend/ScriptPlayer.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/backend/SdlWindowView.h"
+#include "engine/core/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+
+// Why the application is in the background; it comes back when neither holds.
+struct Background {
+    bool minimized = false;
+    bool unfocused = false;
+    bool active() const { return minimized || unfocused; }
+};
+
+class Loop {
+public:
+    Loop(Application& application, SdlWindowView& view)
+        : application_(application), view_(view), director_(Director::getInstance()) {}
+
+    // False when the window asks to close.
+    bool handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                if (event.window.windowID != view_.getWindowId())
+                    return true;
+                return handleWindow(event.window.event);
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !pressed_ && !background_.active()) {
+                    pressed_ = true;
+                    touch(TouchPhase::Began, event.button.x, event.button.y);
+                }
+                return true;
+            case SDL_MOUSEMOTION:
+                if (pressed_)
+                    touch(TouchPhase::Moved, event.motion.x, event.motion.y);
+                return true;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
+                    pressed_ = false;
+                    touch(TouchPhase::Ended, event.button.x, event.button.y);
+                }
+                return true;
+            default:
+                return true;
+        }
+    }
+
+    bool inBackground() const { return background_.active(); }
+
+private:
+    bool handleWindow(Uint8 what) {
+        Background before = background_;
+        switch (what) {
+            case SDL_WINDOWEVENT_CLOSE:
+                return false;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                view_.updateFrameSize();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                background_.minimized = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                background_.minimized = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                background_.unfocused = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                background_.unfocused = false;
+                break;
+            default:
+                break;
+        }
+        if (!before.active() && background_.active()) {
+            if (pressed_) {
+                pressed_ = false;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                touch(TouchPhase::Cancelled, x, y);
+            }
+            application_.applicationDidEnterBackground();
+        } else if (before.active() && !background_.active()) {
+            application_.applicationWillEnterForeground();
+        }
+        return true;
+    }
+
+    void touch(TouchPhase phase, int x, int y) {
+        director_->getEventDispatcher()->queueTouch(phase, view_.windowToDesign(x, y));
+    }
+
+    Application& application_;
+    SdlWindowView& view_;
+    Director* director_;
+    Background background_;
+    bool pressed_ = false;
+};
+
+}  // namespace
+
+int WindowRunner::run(Application& application, const RunScript& script) {
+    Director* director = Director::getInstance();
+    SdlWindowView::setSurfaceAttributes(application.getSurfaceAttributes());
+    application.applicationDidFinishLaunching();
+    auto* view = dynamic_cast<SdlWindowView*>(director->getView());
+    if (!view) {
+        log("WINDOW: the application has no window to run in");
+        return 1;
+    }
+    RefPtr<SdlWindowView> keep(view);
+    director->setRenderer(&view->getRenderer());
+
+    Loop loop(application, *view);
+    ScriptPlayer player(script);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double nextFrame = static_cast<double>(last) / frequency;
+    bool open = true;
+    for (long frame = 0; open && !director->isEnding();) {
+        SDL_Event event;
+        while (open && SDL_PollEvent(&event)) open = loop.handle(event);
+        if (!open || director->isEnding())
+            break;
+        if (loop.inBackground() || !director->isAnimating()) {
+            // Nothing is stepped or drawn; wait for the window to come back.
+            if (SDL_WaitEventTimeout(&event, 100))
+                open = loop.handle(event);
+            last = SDL_GetPerformanceCounter();
+            nextFrame = static_cast<double>(last) / frequency;
+            continue;
+        }
+        const double interval = std::max(director->getAnimationInterval(), 0.001);
+        const double now = static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+        if (now < nextFrame) {
+            SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000.0));
+            continue;
+        }
+        // After a long stall start pacing afresh instead of racing to catch up.
+        nextFrame = now - nextFrame > 5 * interval ? now + interval : nextFrame + interval;
+
+        const Uint64 counter = SDL_GetPerformanceCounter();
+        const float dt = std::clamp(static_cast<float>((counter - last) / frequency), 0.0f, 0.25f);
+        last = counter;
+        ++frame;
+        player.queueTouchesFor(frame);
+        view->beginFrame();
+        director->step(dt);
+        view->endFrame();
+        player.takeScreenshotsFor(frame);
+        if (player.isLastFrame(frame))
+            break;
+    }
+    director->setRenderer(nullptr);
+    return player.allScreenshotsSaved() ? 0 : 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/backend/SdlWindowView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::SdlWindowView;
+using engine::Size;
+using engine::Vec2;
+
+TEST(SdlWindowViewTest, FrameShrinksToFitTheScreenKeepingItsAspect) {
+    struct Case {
+        Size usable;
+        Size expected;
+    };
+    const Case cases[] = {
+        {{1920, 1200}, {640, 1136}},                             // at scale 1 it fits: no change
+        {{2560, 1440}, {640, 1136}},                             // never larger than scale 1
+        {{1920, 1080}, {608, 1080}},                             // the height decides
+        {{1366, 768}, {432, 768}},   {{500, 2000}, {500, 887}},  // the width decides
+        {{0, 0}, {640, 1136}},  // no display size known: keep the wanted size
+    };
+    for (const Case& c : cases) {
+        Size got = SdlWindowView::fitFrame({640, 1136}, c.usable);
+        EXPECT_EQ(got, c.expected) << c.usable.width << "x" << c.usable.height << " gave "
+                                   << got.width << "x" << got.height;
+        if (c.usable.width > 0) {
+            EXPECT_LE(got.width, c.usable.width);
+            EXPECT_LE(got.height, c.usable.height);
+        }
+    }
+}
+
+TEST(SdlWindowViewTest, MousePositionsBecomeDesignPointsWithYUp) {
+    struct Case {
+        Vec2 window;
+        Size windowSize;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {{0, 1136}, {640, 1136}, {0, 0}},         // lower left corner
+        {{0, 0}, {640, 1136}, {0, 1136}},         // upper left corner
+        {{320, 568}, {640, 1136}, {320, 568}},    // centre
+        {{100, 100}, {320, 568}, {200, 936}},     // a window at half scale
+        {{864, 284}, {1280, 568}, {1728, 568}},   // a wide window shows more to the right
+        {{640, 1136}, {1280, 2272}, {320, 568}},  // a window at double scale
+    };
+    for (const Case& c : cases) {
+        Vec2 got = SdlWindowView::windowToDesign(c.window, c.windowSize, 1136.0f);
+        EXPECT_NEAR(got.x, c.expected.x, 0.01f) << c.window.x << "," << c.window.y;
+        EXPECT_NEAR(got.y, c.expected.y, 0.01f) << c.window.x << "," << c.window.y;
+    }
+}
+
+}  // namespace
