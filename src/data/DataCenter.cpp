@@ -8,6 +8,7 @@
 #include <rapidjson/writer.h>
 
 #include "app/SceneManager.h"
+#include "data/LevelTextWriter.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/resource/FileUtils.h"
@@ -372,32 +373,16 @@ void DataCenter::loadOneConfig(int level) {
 }
 
 std::string DataCenter::writeLevelBody(int level, const LevelConfig& config) {
-    std::string text = "     {\n";
-    text += engine::format("     \"id\":%d,\n", level);
-    text += engine::format("     \"maxUseBubble\":%d,\n", config.getMaxUseBubble());
-    text += engine::format("     \"maxScore\":%ld,\n", static_cast<long>(config.getMaxScore()));
-    text += "     \"winWay\":1,\n";
-    text += engine::format("     \"playType\":%d,\n", static_cast<int>(config.getPlayType()));
-    if (config.isBubbleAppoint()) {
-        text += "     \"appointbubbles\":[";
-        const std::vector<int> appointed = config.getAppointBubbles();
-        for (size_t i = 0; i < appointed.size(); ++i) {
-            text += engine::format(i == 0 ? "%d" : ",%d", appointed[i]);
-        }
-        text += "],\n";
-    }
-    text += "     \"bubbles\":\n";
-    text += "     [\n";
-    const LevelConfig::Matrix& matrix = config.bubbleMatrix();
-    for (size_t r = 0; r < matrix.size(); ++r) {
-        text += "      [";
-        for (size_t c = 0; c < matrix[r].size(); ++c) {
-            text += engine::format(c == 0 ? "%d" : ",%d", matrix[r][c]);
-        }
-        text += r + 1 < matrix.size() ? "],\n" : "]\n";
-    }
-    text += "     ]\n";
-    return text;
+    const std::vector<int> appointed = config.getAppointBubbles();
+    LevelTextWriter::Fields fields;
+    fields.id = level;
+    fields.maxUseBubble = config.getMaxUseBubble();
+    fields.maxScore = config.getMaxScore();
+    fields.winWay = WIN_WAY_BONES;  // saved copies always carry win way 1
+    fields.playType = config.getPlayType();
+    fields.appointBubbles = config.isBubbleAppoint() ? &appointed : nullptr;
+    fields.bubbles = &config.bubbleMatrix();
+    return LevelTextWriter::body(fields);
 }
 
 std::string DataCenter::saveOneConfig(int level) {
@@ -413,13 +398,12 @@ std::string DataCenter::saveConfig() {
     for (int level = 1; level <= LEVEL_COUNT; ++level) {
         loadOneConfig(level);
     }
-    std::string text = "{\n    \"levels\":\n    [\n";
-    size_t written = 0;
+    std::vector<std::string> bodies;
+    bodies.reserve(m_levelConfigs.size());
     for (const auto& [level, config] : m_levelConfigs) {
-        text += writeLevelBody(level, *config);
-        text += ++written < m_levelConfigs.size() ? "     },\n" : "     }\n";
+        bodies.push_back(writeLevelBody(level, *config));
     }
-    text += "        ]\n    }\n";
+    const std::string text = LevelTextWriter::combined(bodies);
     engine::log("%s", text.c_str());
     engine::KeyValueStore::getInstance().setStringForKey("LEVELCONFIG", text);
     return text;
@@ -657,11 +641,7 @@ void DataCenter::recoverAllLife() {
 }
 
 bool DataCenter::tryMoreThanOneLife(BuyBostterListener* listener) {
-    if (getLifeNum() > 0) {
-        return true;
-    }
-    SceneManager::getInstance()->showBostter(listener, BUY_ITEM_LIFE);
-    return false;
+    return getLifeNum() > 0 || openShop(listener, BUY_ITEM_LIFE);
 }
 
 void DataCenter::justBuyLife() {
@@ -695,19 +675,22 @@ bool DataCenter::consumeBooster(int& count, const char* analyticsName) {
     return true;
 }
 
-namespace {
-void addClamped(int& count, int amount) {
+void DataCenter::addBooster(int& count, int amount) {
     count = clampToInt(static_cast<long long>(count) + amount);
+    saveData();
 }
-}  // namespace
+
+bool DataCenter::openShop(BuyBostterListener* listener, _BUY_ITEM_TYPE item) {
+    SceneManager::getInstance()->showBostter(listener, item);
+    return false;
+}
 
 int DataCenter::getRainbowBallCount() const {
     return m_colorfulCount;
 }
 
 void DataCenter::addRainbowBall(int count) {
-    addClamped(m_colorfulCount, count);
-    saveData();
+    addBooster(m_colorfulCount, count);
 }
 
 bool DataCenter::consumeRainbowlBall() {
@@ -715,11 +698,7 @@ bool DataCenter::consumeRainbowlBall() {
 }
 
 bool DataCenter::tryConsumeRainbowlBall(BuyBostterListener* listener) {
-    if (consumeRainbowlBall()) {
-        return true;
-    }
-    SceneManager::getInstance()->showBostter(listener, BUY_ITEM_RAINBOW);
-    return false;
+    return consumeRainbowlBall() || openShop(listener, BUY_ITEM_RAINBOW);
 }
 
 int DataCenter::getAddBubbleCount() const {
@@ -727,8 +706,7 @@ int DataCenter::getAddBubbleCount() const {
 }
 
 void DataCenter::addAddBubble(int count) {
-    addClamped(m_addBubbleCount, count);
-    saveData();
+    addBooster(m_addBubbleCount, count);
 }
 
 bool DataCenter::consumeAddBubble() {
@@ -736,11 +714,7 @@ bool DataCenter::consumeAddBubble() {
 }
 
 bool DataCenter::tryConsumeAddBubble(BuyBostterListener* listener) {
-    if (consumeAddBubble()) {
-        return true;
-    }
-    SceneManager::getInstance()->showBostter(listener, BUY_ITEM_BUBBLE_BOX);
-    return false;
+    return consumeAddBubble() || openShop(listener, BUY_ITEM_BUBBLE_BOX);
 }
 
 int DataCenter::getExchange3Count() const {
@@ -748,8 +722,7 @@ int DataCenter::getExchange3Count() const {
 }
 
 void DataCenter::addExchange3(int count) {
-    addClamped(m_threeExchangeCount, count);
-    saveData();
+    addBooster(m_threeExchangeCount, count);
 }
 
 bool DataCenter::consumeExchange3() {
@@ -757,9 +730,5 @@ bool DataCenter::consumeExchange3() {
 }
 
 bool DataCenter::tryConsumeExchange3(BuyBostterListener* listener) {
-    if (consumeExchange3()) {
-        return true;
-    }
-    SceneManager::getInstance()->showBostter(listener, BUY_ITEM_EXCHANGE3);
-    return false;
+    return consumeExchange3() || openShop(listener, BUY_ITEM_EXCHANGE3);
 }
