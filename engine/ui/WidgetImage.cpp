@@ -24,17 +24,18 @@ bool WidgetImage::load(const std::string& name, TextureResType type) {
         frame_ = frame;
         texture_ = frame->getTexture();
         rotated_ = frame->isRotated();
-        const Rect& rect = frame->getRectInPixels();
-        // A rotated frame keeps its upright size in the rectangle; its pixels lie turned.
-        source_ = rotated_ ? Rect(rect.origin, Size(rect.size.height, rect.size.width)) : rect;
+        // A rotated frame's rectangle is the texture region, lying on its side.
+        source_ = frame->getRectInPixels();
+        const Size upright =
+            rotated_ ? Size(source_.size.height, source_.size.width) : source_.size;
         Size original = frame->getOriginalSize();
         if (original.width <= 0 || original.height <= 0)
-            original = rect.size;
+            original = upright;
         size_ = original;
         Vec2 offset = frame->getOffset();
-        trimmed_ = Rect((original.width - rect.size.width) / 2 + offset.x,
-                        (original.height - rect.size.height) / 2 + offset.y, rect.size.width,
-                        rect.size.height);
+        trimmed_ =
+            Rect((original.width - upright.width) / 2 + offset.x,
+                 (original.height - upright.height) / 2 + offset.y, upright.width, upright.height);
         return true;
     }
     Texture* texture = TextureCache::getInstance().addImage(name);

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "WidgetTestSupport.h"
+#include "engine/EngineHarness.h"
+#include "engine/core/Log.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/FontCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+
+using engine::ui::Text;
+
+namespace {
+
+const char* const kFont = "common/font/Cloudy With a Chance of Love.ttf";
+
+class TextTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::getInstance().addSearchPath(BUBBLE_BINARY_DIR "/res");
+        engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
+        ASSERT_TRUE(engine::FileUtils::getInstance().isFileExist(kFont))
+            << "the resource build puts the fonts into res/";
+    }
+    void TearDown() override {
+        engine::setLogSink({});
+        engine::FontCache::getInstance().removeAll();
+        engine::FileUtils::getInstance().resetForTests();
+        EngineTest::TearDown();
+    }
+
+    // Leftmost column holding an opaque pixel in the rows [top, bottom) of the rendered text.
+    static int firstInkColumn(const Text* text, int top, int bottom) {
+        SDL_Surface* surface = text->getRenderedTexture()->getSurface();
+        int best = surface->w;
+        for (int y = top; y < bottom; ++y) {
+            const auto* row =
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < surface->w; ++x) {
+                if (row[x * 4 + 3] > 128) {
+                    best = std::min(best, x);
+                    break;
+                }
+            }
+        }
+        return best;
+    }
+
+    std::vector<std::string> logs;
+};
+
+TEST_F(TextTest, SizeFollowsTextLinesAndFontSize) {
+    Text* one = Text::create("Hello", kFont, 30);
+    Text* two = Text::create("Hello\nHello", kFont, 30);
+    Text* big = Text::create("Hello", kFont, 60);
+    const engine::Size a = one->getContentSize();
+    EXPECT_GT(a.width, 20);
+    EXPECT_GT(a.height, 20);
+    EXPECT_FLOAT_EQ(two->getContentSize().width, a.width);
+    EXPECT_GT(two->getContentSize().height, a.height * 1.5f);
+    EXPECT_GT(big->getContentSize().width, a.width * 1.5f);
+    EXPECT_EQ(one->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+
+    one->setString("");
+    EXPECT_EQ(one->getContentSize(), engine::Size());
+    EXPECT_EQ(one->getRenderedTexture(), nullptr);
+}
+
+TEST_F(TextTest, RendersAgainOnlyWhenTextFontOrSizeChange) {
+    Text* text = Text::create("Score", kFont, 24);
+    const engine::Texture* first = text->getRenderedTexture();
+    ASSERT_NE(first, nullptr);
+    text->setTextColor({255, 0, 0, 255});
+    text->setString("Score");
+    text->setColor({10, 20, 30});
+    EXPECT_EQ(text->getRenderedTexture(), first);
+
+    struct Change {
+        const char* name;
+        void (*apply)(Text*);
+    };
+    const Change changes[] = {
+        {"text", [](Text* t) { t->setString("Level"); }},
+        {"size", [](Text* t) { t->setFontSize(30); }},
+        {"font", [](Text* t) { t->setFontName("common/font/1.ttf"); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        const engine::Texture* before = text->getRenderedTexture();
+        c.apply(text);
+        EXPECT_NE(text->getRenderedTexture(), before);
+        EXPECT_NE(text->getRenderedTexture(), nullptr);
+    }
+}
+
+TEST_F(TextTest, MissingFontLogsOnceAndDrawsNothing) {
+    auto* scene = engine::Scene::create();
+    Text* a = Text::create("Hi", "common/font/none.ttf", 20);
+    const std::size_t linesAfterFirst = logs.size();
+    EXPECT_GE(linesAfterFirst, 1u);
+    for (const auto& line : logs) EXPECT_NE(line.find("none.ttf"), std::string::npos) << line;
+    // Later labels and texts in the same missing font add no lines.
+    Text* b = Text::create("Ho", "common/font/none.ttf", 20);
+    a->setString("Hey");
+    EXPECT_EQ(logs.size(), linesAfterFirst) << ::testing::PrintToString(logs);
+    scene->addChild(a);
+    scene->addChild(b);
+    runScene(scene);
+    EXPECT_EQ(a->getContentSize(), engine::Size());
+    EXPECT_EQ(b->getContentSize(), engine::Size());
+    RecordingRenderer renderer;
+    engine::Director::getInstance()->drawScene(renderer);
+    EXPECT_TRUE(renderer.calls.empty());
+}
+
+TEST_F(TextTest, DrawsWithTextColourTintAndOpacity) {
+    auto* scene = engine::Scene::create();
+    Text* text = Text::create("Go", kFont, 40);
+    text->setTextColor({200, 100, 50, 255});
+    text->setColor({255, 128, 255});
+    text->setOpacity(128);
+    text->setPosition(320, 568);
+    scene->addChild(text);
+    runScene(scene);
+    RecordingRenderer renderer;
+    engine::Director::getInstance()->drawScene(renderer);
+    auto quads = renderer.textured();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].color, (engine::Color4B{200, 50, 50, 128}));
+    const engine::Size size = text->getContentSize();
+    EXPECT_FLOAT_EQ(quads[0].corners[0].x, 320 - size.width / 2);
+    EXPECT_FLOAT_EQ(quads[0].corners[2].y, 568 + size.height / 2);
+}
+
+TEST_F(TextTest, AlignmentPlacesShortLines) {
+    Text* text = Text::create("i\niiiiiiii", kFont, 40);
+    const int lineHeight = static_cast<int>(text->getContentSize().height / 2);
+    const int leftStart = firstInkColumn(text, 0, lineHeight);
+    text->setTextHorizontalAlignment(engine::ui::TextHAlignment::CENTER);
+    const int centreStart = firstInkColumn(text, 0, lineHeight);
+    text->setTextHorizontalAlignment(engine::ui::TextHAlignment::RIGHT);
+    const int rightStart = firstInkColumn(text, 0, lineHeight);
+    EXPECT_LT(leftStart + 10, centreStart);
+    EXPECT_LT(centreStart + 10, rightStart);
+}
+
+}  // namespace
