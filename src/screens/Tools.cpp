@@ -12,6 +12,7 @@
 #include "engine/device/Device.h"
 #include "engine/scene/BitmapLabel.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/TextBMFont.h"
 
 namespace {
 
@@ -34,6 +35,46 @@ engine::FiniteTimeAction* slideIn(engine::Vec2 target, float duration) {
         engine::EaseBackOut::create(engine::MoveTo::create(duration, target)));
 }
 
+template <typename Label>
+void showNumber(Label* label, unsigned long n) {
+    if (label != nullptr) {
+        label->setString(Tools::numberFormat(n));
+    }
+}
+
+template <typename Label>
+void countUp(Label* label, unsigned long from, unsigned long to, float duration) {
+    if (label == nullptr) {
+        return;
+    }
+    if (to <= from) {
+        showNumber(label, to);
+        return;
+    }
+    unsigned long d = to - from;
+    // A duration under 0.1 s would leave no step at all; count in one step then.
+    auto steps = static_cast<unsigned long>(duration * 10.0f);
+    if (steps < 1) {
+        steps = 1;
+    }
+    unsigned long step = d / steps;
+    float pause = 0.1f;
+    if (step < 1) {
+        step = 1;
+        steps = d;
+        pause = duration / static_cast<float>(d);
+    }
+    // The label is the action's target, so it outlives every update.
+    std::vector<engine::FiniteTimeAction*> updates;
+    const unsigned long count = steps + 2;
+    for (unsigned long k = 1; k <= count; ++k) {
+        unsigned long value = k == count ? to : std::min(from + k * step, to);
+        updates.push_back(engine::CallFunc::create([label, value] { showNumber(label, value); }));
+        updates.push_back(engine::DelayTime::create(pause));
+    }
+    label->runAction(engine::Sequence::createWithVector(updates));
+}
+
 }  // namespace
 
 std::string Tools::numberFormat(unsigned long n) {
@@ -52,42 +93,19 @@ std::string Tools::numberFormat(unsigned long n) {
 }
 
 void Tools::showFontNum(engine::BitmapLabel* label, unsigned long n) {
-    if (label == nullptr) {
-        return;
-    }
-    label->setString(numberFormat(n));
+    showNumber(label, n);
+}
+void Tools::showFontNum(engine::ui::TextBMFont* label, unsigned long n) {
+    showNumber(label, n);
 }
 
 void Tools::addFontNum(engine::BitmapLabel* label, unsigned long from, unsigned long to,
                        float duration) {
-    if (label == nullptr) {
-        return;
-    }
-    if (to <= from) {
-        showFontNum(label, to);
-        return;
-    }
-    unsigned long d = to - from;
-    // A duration under 0.1 s would leave no step at all; count in one step then.
-    auto steps = static_cast<unsigned long>(duration * 10.0f);
-    if (steps < 1) {
-        steps = 1;
-    }
-    unsigned long step = d / steps;
-    float pause = 0.1f;
-    if (step < 1) {
-        step = 1;
-        steps = d;
-        pause = duration / static_cast<float>(d);
-    }
-    std::vector<engine::FiniteTimeAction*> updates;
-    const unsigned long count = steps + 2;
-    for (unsigned long k = 1; k <= count; ++k) {
-        unsigned long value = k == count ? to : std::min(from + k * step, to);
-        updates.push_back(engine::CallFunc::create([label, value] { showFontNum(label, value); }));
-        updates.push_back(engine::DelayTime::create(pause));
-    }
-    label->runAction(engine::Sequence::createWithVector(updates));
+    countUp(label, from, to, duration);
+}
+void Tools::addFontNum(engine::ui::TextBMFont* label, unsigned long from, unsigned long to,
+                       float duration) {
+    countUp(label, from, to, duration);
 }
 
 long Tools::getcurrTime() {

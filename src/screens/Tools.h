@@ -8,6 +8,9 @@ namespace engine {
 class BitmapLabel;
 class FiniteTimeAction;
 class RepeatForever;
+namespace ui {
+class TextBMFont;
+}
 }  // namespace engine
 
 // Static helpers the screens and the play layer share: number and time texts, the score
@@ -16,10 +19,14 @@ class Tools {
 public:
     // n in decimal with "," between groups of three digits.
     static std::string numberFormat(unsigned long n);
+    // Screens hold either the bare label or the layout's bitmap-font widget.
     static void showFontNum(engine::BitmapLabel* label, unsigned long n);
+    static void showFontNum(engine::ui::TextBMFont* label, unsigned long n);
     // Counts the label up from `from` to `to` in about `duration` seconds (at least 0.1 s), as
     // an action on the label: the first value shows at once, the last is always `to`.
     static void addFontNum(engine::BitmapLabel* label, unsigned long from, unsigned long to,
+                           float duration);
+    static void addFontNum(engine::ui::TextBMFont* label, unsigned long from, unsigned long to,
                            float duration);
 
     // Wall clock in whole seconds since 1970.

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "data/DataCenter.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -60,4 +62,13 @@ std::string BubbleLanguage::getLanguageFontFile() {
 
 std::string BubbleLanguage::getLanguageText(const std::string& key) {
     return textFor(key, getLanguage());
+}
+
+void BubbleLanguage::changeLanguage(engine::ui::Text* widget, const std::string& key) {
+    if (widget == nullptr) {
+        engine::log("TEXT: no widget for \"%s\"", key.c_str());
+        return;
+    }
+    widget->setFontName(getLanguageFontFile());
+    widget->setString(getLanguageText(key));
 }

@@ -19,6 +19,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/TextBMFont.h"
 
 namespace {
 
@@ -131,9 +132,11 @@ protected:
         EngineTest::TearDown();
     }
 
+public:
     // Steps one frame of an arbitrary length (still virtual time).
     static void stepBy(float dt) { engine::Director::getInstance()->step(dt); }
 
+protected:
     engine::RecordingAudioEngine* recorder_ = nullptr;
     engine::Scene* scene_ = nullptr;
     engine::BitmapLabel* label_ = nullptr;
@@ -157,8 +160,8 @@ std::vector<std::string> steppedValues(unsigned long first, unsigned long step, 
     return values;
 }
 
-TEST_F(ToolsActionTest, AddFontNumShowsEachValueForOnePause) {
-    const std::vector<CountUpCase> cases = {
+const std::vector<CountUpCase>& countUpCases() {
+    static const std::vector<CountUpCase> cases = {
         // 20 steps of 617, then 12,345 twice.
         {0, 12345, 2.0f, 0.1f, steppedValues(0, 617, 22, 12345)},
         // 39 / 20 = 1: the count reaches only 21 before the last update jumps to 39.
@@ -167,26 +170,39 @@ TEST_F(ToolsActionTest, AddFontNumShowsEachValueForOnePause) {
         {0, 7, 2.0f, 2.0f / 7.0f, {"1", "2", "3", "4", "5", "6", "7", "7", "7"}},
         {1000, 1500, 1.0f, 0.1f, steppedValues(1000, 50, 12, 1500)},
     };
-    ASSERT_EQ(cases[1].values[20], "21");
-    ASSERT_EQ(cases[1].values[21], "39");
-    for (const CountUpCase& c : cases) {
+    return cases;
+}
+
+// Works for both label kinds the screens use.
+template <typename Label>
+void expectCountUps(Label* label) {
+    for (const CountUpCase& c : countUpCases()) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
-        label_->setString("start");
-        Tools::addFontNum(label_, c.from, c.to, c.duration);
+        label->setString("start");
+        Tools::addFontNum(label, c.from, c.to, c.duration);
         // The first update shows in the first frame; sample each value half a pause later.
         std::vector<std::string> seen;
-        stepBy(c.pause / 2);
-        seen.push_back(label_->getString());
+        ToolsActionTest::stepBy(c.pause / 2);
+        seen.push_back(label->getString());
         for (std::size_t k = 1; k < c.values.size(); ++k) {
-            stepBy(c.pause);
-            seen.push_back(label_->getString());
+            ToolsActionTest::stepBy(c.pause);
+            seen.push_back(label->getString());
         }
         EXPECT_EQ(seen, c.values);
-        EXPECT_EQ(label_->getNumberOfRunningActions(), 1u) << "still counting before the end";
-        stepBy(c.pause);
-        EXPECT_EQ(label_->getNumberOfRunningActions(), 0u) << "done after (steps + 2) pauses";
-        EXPECT_EQ(label_->getString(), Tools::numberFormat(c.to));
+        EXPECT_EQ(label->getNumberOfRunningActions(), 1u) << "still counting before the end";
+        ToolsActionTest::stepBy(c.pause);
+        EXPECT_EQ(label->getNumberOfRunningActions(), 0u) << "done after (steps + 2) pauses";
+        EXPECT_EQ(label->getString(), Tools::numberFormat(c.to));
     }
+}
+
+TEST_F(ToolsActionTest, AddFontNumShowsEachValueForOnePause) {
+    ASSERT_EQ(countUpCases()[1].values[20], "21");
+    ASSERT_EQ(countUpCases()[1].values[21], "39");
+    expectCountUps(label_);
+    auto* widget = engine::ui::TextBMFont::create("", "common/font/battlestepcount.fnt");
+    scene_->addChild(widget);
+    expectCountUps(widget);
 }
 
 TEST_F(ToolsActionTest, AddFontNumWithNothingToCountShowsTheTargetAtOnce) {
@@ -199,6 +215,9 @@ TEST_F(ToolsActionTest, AddFontNumWithNothingToCountShowsTheTargetAtOnce) {
     }
     Tools::showFontNum(label_, 9876543);
     EXPECT_EQ(label_->getString(), "9,876,543");
+    auto* widget = engine::ui::TextBMFont::create("", "common/font/battlestepcount.fnt");
+    Tools::showFontNum(widget, 1000);
+    EXPECT_EQ(widget->getString(), "1,000");
 }
 
 // Runs a builder's action on a fresh node and returns the node.

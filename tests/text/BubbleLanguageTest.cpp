@@ -7,6 +7,7 @@
 #include "data/DataCenter.h"
 #include "engine/device/Device.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -88,6 +89,21 @@ TEST_F(BubbleLanguageTest, ChangeLanLeavesALanguageOutsideTheCycleAlone) {
     DataCenter::getInstance()->changeLan();
     EXPECT_EQ(BubbleLanguage::getLanguage(), 2);
     EXPECT_EQ(BubbleLanguage::getLanguageText("TEXT_MENU"), "Menu");
+}
+
+TEST_F(BubbleLanguageTest, ChangeLanguageGivesAWidgetTheFontAndTextOfTheLanguage) {
+    const DeviceCase* cases[] = {&kDevices[1], &kDevices[6], &kDevices[9]};
+    for (const DeviceCase* c : cases) {
+        SCOPED_TRACE(c->device);
+        startOnDevice(c->device);
+        auto* text = engine::ui::Text::create("old", "common/font/1.ttf", 24);
+        BubbleLanguage::changeLanguage(text, "TEXT_PLAY");
+        EXPECT_EQ(text->getFontName(), c->font);
+        EXPECT_EQ(text->getString(), c->play);
+        BubbleLanguage::changeLanguage(text, "TEXT_MISSING");
+        EXPECT_EQ(text->getString(), "");
+    }
+    BubbleLanguage::changeLanguage(nullptr, "TEXT_PLAY");  // logged, no crash
 }
 
 }  // namespace
