@@ -1,0 +1,107 @@
+#include "app/AppDelegate.h"
+
+#include <memory>
+#include <string>
+
+#include "app/SplashScene.h"
+#include "audio/AudioManager.h"
+#include "data/CDes32.h"
+#include "data/DataCenter.h"
+#include "data/ResourceCipher.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioEngine.h"
+#include "engine/backend/SdlWindowView.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/View.h"
+#include "engine/schedule/Scheduler.h"
+#include "engine/storage/KeyValueStore.h"
+#include "services/DesktopHost.h"
+#include "services/JsonlAnalyticsSink.h"
+#include "services/MobClickCpp.h"
+
+AppDelegate::AppDelegate() : AppDelegate(Services{}) {}
+
+AppDelegate::AppDelegate(const Services& services)
+    : services_(services), analyticsTicker_(engine::Node::create()) {}
+
+AppDelegate::~AppDelegate() = default;
+
+engine::SurfaceAttributes AppDelegate::getSurfaceAttributes() const {
+    return engine::SurfaceAttributes{8, 8, 8, 8, 24, 8};
+}
+
+engine::Ref* AppDelegate::getAnalyticsTickTarget() const {
+    return analyticsTicker_.get();
+}
+
+void AppDelegate::installPlatformServices() {
+    if (services_.mixerAudio) {
+        engine::AudioEngine::setInstance(engine::MixerAudioEngine::createOrFallback());
+    }
+    const bool haveFolder = engine::Device::ensureDataDirectory();
+    const std::string folder = engine::Device::getDataDirectory();
+    if (services_.fileStore) {
+        if (!haveFolder ||
+            !engine::KeyValueStore::getInstance().openFile(folder + "/bubble.sqlite")) {
+            engine::log("APP: the save stays in memory for this run");
+        }
+    }
+    if (services_.analyticsFile) {
+        umeng::MobClickCpp::setSink(
+            std::make_unique<umeng::JsonlAnalyticsSink>(folder + "/analytics.jsonl"));
+    }
+    if (services_.desktopHost)
+        DesktopHost::install();
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // The platform's own services come first: none of them reads a resource.
+    installPlatformServices();
+
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getView()) {
+        engine::View* view = engine::SdlWindowView::create(
+            kWindowTitle, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+        if (!view) {
+            engine::log("APP: no window could be opened; running without one");
+            view = engine::View::create();
+        }
+        director->setView(view);
+    }
+    director->getView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                 engine::ResolutionPolicy::FIXED_HEIGHT);
+    director->setAnimationInterval(kFrameInterval);
+
+    sun::CDes32::setKeyGlobal(BUBBLE_KEY_GLOBAL);
+    sun::CDes32::setKeyDevice(BUBBLE_KEY_DEVICE);
+    installResourceCipher();
+
+    engine::FileUtils::getInstance().addSearchPath(kResourceFolder);
+
+    DataCenter::getInstance()->loadData();
+
+    SplashScene* scene = SplashScene::create();
+
+    director->getScheduler()->schedule([](float dt) { umeng::MobClickCpp::mainloop(dt); },
+                                       analyticsTicker_.get(), 0.0f, false, kAnalyticsTickKey);
+    umeng::MobClickCpp::doNotCallItFromYourCode(BUBBLE_ANALYTICS_KEY, BUBBLE_ANALYTICS_CHANNEL);
+
+    director->runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    umeng::MobClickCpp::applicationDidEnterBackground();
+    AudioManager::getInstance()->pauseBGMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    umeng::MobClickCpp::applicationWillEnterForeground();
+    AudioManager::getInstance()->resumeBGMusic();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/backend/Application.h"
+#include "engine/core/RefPtr.h"
+
+namespace engine {
+class Node;
+class Ref;
+}  // namespace engine
+
+// The game's application object: reports the surface it wants, runs the start-up sequence
+// once at launch and answers the background and foreground hooks. It keeps no game state.
+class AppDelegate : public engine::Application {
+public:
+    // Where the platform services come from. The defaults are the desktop's; the test harness
+    // turns them off to keep the save in memory, the analytics in the sink it installed and
+    // the sound in the recording engine.
+    struct Services {
+        bool fileStore = true;      // <data folder>/bubble.sqlite
+        bool analyticsFile = true;  // <data folder>/analytics.jsonl
+        bool mixerAudio = true;     // SDL_mixer, silent when no device opens
+        bool desktopHost = true;    // the desktop's "rateGame" and "sendInfoToAdmin"
+    };
+
+    static constexpr const char* kWindowTitle = "BUBBLE";
+    static constexpr float kDesignWidth = 640.0f;
+    static constexpr float kDesignHeight = 1136.0f;
+    static constexpr double kFrameInterval = 1.0 / 60.0;
+    static constexpr const char* kResourceFolder = "res";
+    // The scheduler key of the analytics frame tick (its target is getAnalyticsTickTarget()).
+    static constexpr const char* kAnalyticsTickKey = "analytics.mainloop";
+
+    AppDelegate();
+    explicit AppDelegate(const Services& services);
+    ~AppDelegate() override;
+
+    // Red, green, blue and alpha 8 bits each, depth 24, stencil 8.
+    engine::SurfaceAttributes getSurfaceAttributes() const override;
+    // Never fails: missing data or resources fall back to defaults.
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    engine::Ref* getAnalyticsTickTarget() const;
+
+private:
+    void installPlatformServices();
+
+    Services services_;
+    engine::RefPtr<engine::Node> analyticsTicker_;
+};

@@ -1,0 +1,56 @@
+// The bubble executable: reads the command line, picks the back end and hands control to the
+// application object.
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "engine/backend/HeadlessRunner.h"
+#include "engine/backend/WindowRunner.h"
+#include "engine/device/Device.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "bubble: %s\nTry 'bubble --help' for the options.\n", message.c_str());
+    return kBadUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    std::string error;
+    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        return usageError(error);
+    }
+    if (options.help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    engine::RunScript script;
+    if (!options.makeRunScript(script, error))
+        return usageError(error);
+
+    if (!options.dataDir.empty())
+        engine::Device::setDataDirectory(options.dataDir);
+    if (!options.lang.empty())
+        engine::Device::setLanguageOverride(options.lang);
+    // A headless run makes no sound unless asked to.
+    if (options.headless)
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    int status = 0;
+    {
+        AppDelegate app;
+        status = options.headless ? engine::HeadlessRunner::run(app, script)
+                                  : engine::WindowRunner::run(app, script);
+    }
+    SDL_Quit();
+    return status;
+}
