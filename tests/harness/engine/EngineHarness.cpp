@@ -1,5 +1,6 @@
 #include "engine/EngineHarness.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "engine/input/EventDispatcher.h"
@@ -9,6 +10,15 @@
 #include "engine/scene/View.h"
 
 using engine::Director;
+
+std::string harness::caseName(const std::string& description) {
+    std::string name = description;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    }
+    return name;
+}
 
 void EngineTest::SetUp() {
     Director* director = Director::getInstance();

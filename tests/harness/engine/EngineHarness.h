@@ -6,6 +6,12 @@
 
 #include "engine/core/Vec2.h"
 
+namespace harness {
+// A gtest-safe test name from a case description: every character that is not a letter or a
+// digit becomes '_'. For INSTANTIATE_TEST_SUITE_P name generators.
+std::string caseName(const std::string& description);
+}  // namespace harness
+
 namespace engine {
 class Node;
 class Scene;
