@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <pugixml.hpp>
 
 #include <array>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlistSheet.h"
 #include "ResourceFolderTest.h"
 #include "app/GameConstants.h"
 #include "engine/resource/FileUtils.h"
@@ -26,35 +26,6 @@ constexpr std::array<Sheet, 2> kSheets{{
     {"imgs/Bubble.plist", "imgs/Bubble.png"},
     {"imgs/am/Bubble_Cannon.plist", "imgs/am/Bubble_Cannon.png"},
 }};
-
-struct FrameRect {
-    std::string name;
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-};
-
-std::string valueAfterKey(const pugi::xml_node& dict, const char* key) {
-    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
-        if (std::string(k.text().get()) == key) {
-            pugi::xml_node value = k.next_sibling();
-            return value.name() == std::string("string") || value.name() == std::string("integer")
-                       ? value.text().get()
-                       : value.name();
-        }
-    }
-    return "";
-}
-
-pugi::xml_node dictAfterKey(const pugi::xml_node& dict, const char* key) {
-    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
-        if (std::string(k.text().get()) == key) {
-            return k.next_sibling("dict");
-        }
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -103,57 +74,29 @@ TEST_F(ResourceFolderTest, SheetFramesArePackedApartInsideTheirTexture) {
     for (const Sheet& sheet : kSheets) {
         SCOPED_TRACE(sheet.plist);
         const std::string xml = engine::FileUtils::getInstance().getStringFromFile(sheet.plist);
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_string(xml.c_str()));
-        const pugi::xml_node root = doc.child("plist").child("dict");
-        const pugi::xml_node metadata = dictAfterKey(root, "metadata");
-        const pugi::xml_node framesDict = dictAfterKey(root, "frames");
-        ASSERT_TRUE(metadata && framesDict);
-        EXPECT_EQ(valueAfterKey(metadata, "format"), "2");
-        const std::string textureName =
-            std::string(sheet.texture).substr(std::string(sheet.texture).rfind('/') + 1);
-        EXPECT_EQ(valueAfterKey(metadata, "textureFileName"), textureName);
+        PlistSheet plist;
+        ASSERT_TRUE(PlistSheet::parse(xml, plist));
+        EXPECT_EQ(plist.format, "2");
+        const std::string texturePath = sheet.texture;
+        EXPECT_EQ(plist.textureFileName, texturePath.substr(texturePath.rfind('/') + 1));
 
         engine::Texture* texture = loadTexture(sheet.texture);
         ASSERT_NE(texture, nullptr);
         const int W = texture->getPixelsWide();
         const int H = texture->getPixelsHigh();
-        EXPECT_EQ(valueAfterKey(metadata, "size"),
-                  "{" + std::to_string(W) + "," + std::to_string(H) + "}");
-
-        std::vector<FrameRect> rects;
-        for (pugi::xml_node k = framesDict.child("key"); k; k = k.next_sibling("key")) {
-            const pugi::xml_node f = k.next_sibling("dict");
-            FrameRect r;
-            r.name = k.text().get();
-            ASSERT_EQ(std::sscanf(valueAfterKey(f, "frame").c_str(), "{{%d,%d},{%d,%d}}", &r.x,
-                                  &r.y, &r.w, &r.h),
-                      4)
-                << r.name;
-            EXPECT_EQ(valueAfterKey(f, "offset"), "{0,0}") << r.name;
-            EXPECT_EQ(valueAfterKey(f, "rotated"), "false") << r.name;
-            EXPECT_EQ(valueAfterKey(f, "sourceSize"),
-                      "{" + std::to_string(r.w) + "," + std::to_string(r.h) + "}")
-                << r.name;
-            rects.push_back(r);
-        }
-        ASSERT_FALSE(rects.empty());
+        EXPECT_EQ(plist.size, "{" + std::to_string(W) + "," + std::to_string(H) + "}");
+        ASSERT_FALSE(plist.frames.empty());
+        EXPECT_EQ(plist.layoutProblem(W, H, kPadding), "");
 
         int inside = 0;
-        for (size_t i = 0; i < rects.size(); ++i) {
-            const FrameRect& a = rects[i];
-            EXPECT_TRUE(a.x >= kPadding && a.y >= kPadding && a.x + a.w + kPadding <= W &&
-                        a.y + a.h + kPadding <= H)
-                << a.name << " leaves the texture or its border";
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const FrameRect& b = rects[j];
-                const bool apart = a.x + a.w + kPadding <= b.x || b.x + b.w + kPadding <= a.x ||
-                                   a.y + a.h + kPadding <= b.y || b.y + b.h + kPadding <= a.y;
-                EXPECT_TRUE(apart) << a.name << " and " << b.name << " overlap or touch";
-            }
-            const int seen = visiblePixels(*texture, a.x, a.y, a.w, a.h);
+        for (const PlistSheet::Frame& f : plist.frames) {
+            EXPECT_EQ(f.offset, "{0,0}") << f.name;
+            EXPECT_EQ(f.rotated, "false") << f.name;
+            EXPECT_EQ(f.sourceSize, "{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}")
+                << f.name;
+            const int seen = visiblePixels(*texture, f.x, f.y, f.w, f.h);
             // The faintest burst frame still keeps a few droplets.
-            EXPECT_GE(seen * 100, a.w * a.h) << a.name << " is (nearly) blank";
+            EXPECT_GE(seen * 100, f.w * f.h) << f.name << " is (nearly) blank";
             inside += seen;
         }
         EXPECT_EQ(visiblePixels(*texture, 0, 0, W, H), inside) << "pixels drawn outside frames";

@@ -1,0 +1,189 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PlistSheet.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
+#include "engine/resource/Texture.h"
+
+namespace fs = std::filesystem;
+
+// The build's image tools run as programs on small generated inputs, to reach sizes and
+// failures the real art never has.
+class ImageToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("bubble_image_tools_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "frames");
+    }
+    void TearDown() override {
+        engine::AutoreleasePool::getInstance().clear();
+        fs::remove_all(dir_);
+    }
+
+    static int run(const std::string& tool, const std::string& args) {
+        const std::string command =
+            std::string(BUBBLE_BINARY_DIR) + "/" + tool + " " + args + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // An opaque w x h rectangle in one colour, so every pixel of a frame is known.
+    void writeSvg(const fs::path& path, int w, int h, const char* colour) {
+        std::ofstream(path) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w
+                            << "\" height=\"" << h << "\"><rect width=\"" << w << "\" height=\""
+                            << h << "\" fill=\"" << colour << "\"/></svg>\n";
+    }
+
+    static engine::Texture* decodeFile(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), {});
+        return engine::Texture::createFromBytes(bytes, path.string());
+    }
+
+    static std::string readText(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), {});
+    }
+
+    static SDL_Color pixel(const engine::Texture& t, int x, int y) {
+        const auto* p =
+            static_cast<const Uint8*>(t.getSurface()->pixels) + y * t.getSurface()->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    fs::path dir_;
+};
+
+// Frame sets of awkward shapes: each frame keeps its size, lies inside the texture 2 px from
+// everything else, and shows its own colour from corner to corner with nothing bleeding out.
+TEST_F(ImageToolsTest, AtlasPacksEveryFrameApartAtItsOwnSize) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<int, int>> sizes;
+    };
+    std::vector<std::pair<int, int>> mixed;
+    for (int i = 0; i < 30; ++i) {
+        mixed.emplace_back(5 + (i * 37) % 110, 5 + (i * 53) % 90);
+    }
+    std::vector<std::pair<int, int>> oneWide = {{300, 12}};
+    for (int i = 0; i < 12; ++i) {
+        oneWide.emplace_back(20, 20);
+    }
+    const std::vector<Case> cases = {
+        {"single frame", {{58, 58}}},
+        {"mixed sizes", mixed},
+        {"one wide among small", oneWide},
+        {"tall frames", {{10, 200}, {12, 180}, {8, 220}, {58, 58}}},
+    };
+    const char* palette[] = {"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#00ffff", "#ff00ff"};
+    const SDL_Color rgb[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                             {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(dir_ / "frames");
+        fs::create_directories(dir_ / "frames");
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            // Zero-padded so file order, colour and index agree.
+            char name[32];
+            std::snprintf(name, sizeof name, "f%03zu.svg", i);
+            writeSvg(dir_ / "frames" / name, c.sizes[i].first, c.sizes[i].second, palette[i % 6]);
+        }
+        ASSERT_EQ(run("svg_atlas", (dir_ / "frames").string() + " " + (dir_ / "s.png").string() +
+                                       " " + (dir_ / "s.plist").string()),
+                  0);
+        PlistSheet sheet;
+        ASSERT_TRUE(PlistSheet::parse(readText(dir_ / "s.plist"), sheet));
+        EXPECT_EQ(sheet.textureFileName, "s.png");
+        engine::RefPtr<engine::Texture> texture(decodeFile(dir_ / "s.png"));
+        ASSERT_TRUE(texture);
+        const int W = texture->getPixelsWide();
+        const int H = texture->getPixelsHigh();
+        EXPECT_EQ(sheet.size, "{" + std::to_string(W) + "," + std::to_string(H) + "}");
+        ASSERT_EQ(sheet.frames.size(), c.sizes.size());
+        EXPECT_EQ(sheet.layoutProblem(W, H, 2), "");
+        for (size_t i = 0; i < sheet.frames.size(); ++i) {
+            const PlistSheet::Frame& f = sheet.frames[i];
+            char name[32];
+            std::snprintf(name, sizeof name, "f%03zu.png", i);
+            ASSERT_EQ(f.name, name);
+            EXPECT_EQ(f.w, c.sizes[i].first) << f.name;
+            EXPECT_EQ(f.h, c.sizes[i].second) << f.name;
+            const int xs[] = {f.x, f.x + f.w - 1};
+            const int ys[] = {f.y, f.y + f.h - 1};
+            for (int x : xs) {
+                for (int y : ys) {
+                    const SDL_Color p = pixel(*texture, x, y);
+                    EXPECT_TRUE(p.r == rgb[i % 6].r && p.g == rgb[i % 6].g && p.b == rgb[i % 6].b &&
+                                p.a == 255)
+                        << f.name << " corner " << x << "," << y;
+                }
+            }
+            // Just outside the frame is padding, left empty.
+            EXPECT_EQ(pixel(*texture, f.x - 1, f.y).a, 0) << f.name;
+            EXPECT_EQ(pixel(*texture, f.x + f.w, f.y + f.h).a, 0) << f.name;
+        }
+    }
+}
+
+TEST_F(ImageToolsTest, AtlasRefusesEmptyOrBrokenFrameFolders) {
+    const std::string out = (dir_ / "s.png").string() + " " + (dir_ / "s.plist").string();
+    EXPECT_NE(run("svg_atlas", (dir_ / "frames").string() + " " + out), 0) << "empty folder";
+    EXPECT_NE(run("svg_atlas", (dir_ / "missing").string() + " " + out), 0) << "no folder";
+    std::ofstream(dir_ / "frames" / "bad.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    EXPECT_NE(run("svg_atlas", (dir_ / "frames").string() + " " + out), 0) << "broken SVG";
+    EXPECT_FALSE(fs::exists(dir_ / "s.plist"));
+}
+
+// Sizes follow the document, or the requested size with the aspect kept; JPEG and PNG both
+// come out decodable; bad requests fail without writing anything.
+TEST_F(ImageToolsTest, RenderHonoursSizeAndFormat) {
+    writeSvg(dir_ / "in.svg", 40, 20, "#336699");
+    struct Case {
+        const char* args;
+        const char* out;
+        int w;
+        int h;
+    };
+    const Case cases[] = {
+        {"", "a.png", 40, 20},
+        {"--width 80", "b.png", 80, 40},
+        {"--height 10", "c.jpg", 20, 10},
+        {"--width 64 --height 64", "d.jpeg", 64, 64},
+        {"--quality 50", "e.jpg", 40, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        ASSERT_EQ(run("svg_render",
+                      (dir_ / "in.svg").string() + " " + (dir_ / c.out).string() + " " + c.args),
+                  0);
+        engine::RefPtr<engine::Texture> texture(decodeFile(dir_ / c.out));
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->getPixelsWide(), c.w);
+        EXPECT_EQ(texture->getPixelsHigh(), c.h);
+        const SDL_Color p = pixel(*texture, c.w / 2, c.h / 2);
+        EXPECT_NEAR(p.r, 0x33, 6);
+        EXPECT_NEAR(p.g, 0x66, 6);
+        EXPECT_NEAR(p.b, 0x99, 6);
+    }
+    const char* bad[] = {"--width 0", "--width", "--depth 3", "--quality x"};
+    for (const char* args : bad) {
+        EXPECT_EQ(run("svg_render",
+                      (dir_ / "in.svg").string() + " " + (dir_ / "x.png").string() + " " + args),
+                  2)
+            << args;
+    }
+    EXPECT_NE(run("svg_render", (dir_ / "none.svg").string() + " " + (dir_ / "x.png").string()), 0);
+    EXPECT_NE(run("svg_render", (dir_ / "in.svg").string() + " " + (dir_ / "x.gif").string()), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+}
