@@ -208,6 +208,10 @@ engine::FiniteTimeAction* Tools::menuJumpOut(engine::Vec2 target) {
             engine::MoveTo::create(0.4f, target), engine::ScaleTo::create(0.4f, 0.0f))));
 }
 
+bool Tools::isContainsBubble(const std::vector<BBubble*>& list, const BBubble* bubble) {
+    return std::find(list.begin(), list.end(), bubble) != list.end();
+}
+
 bool Tools::isTWChinese() {
     return engine::Device::getLanguageTag() == "zh-Hant";
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Vec2.h"
+
+class BBubble;
 
 namespace engine {
 class BitmapLabel;
@@ -48,6 +51,9 @@ public:
     static float getAngle(engine::Vec2 from, engine::Vec2 to);
     // Direction in degrees in (-90, 270); 0 whenever the two points share a row or a column.
     static float getAngleDu(engine::Vec2 from, engine::Vec2 to);
+
+    // Whether this very bubble (by pointer) is in the list.
+    static bool isContainsBubble(const std::vector<BBubble*>& list, const BBubble* bubble);
 
     // The host reports Chinese in traditional script ("zh-Hant").
     static bool isTWChinese();

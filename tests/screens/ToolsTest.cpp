@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/TextBMFont.h"
+#include "play/BBubble.h"
 
 namespace {
 
@@ -332,6 +333,18 @@ TEST_F(ToolsActionTest, ButtonWobbleRepeatsTheSameCycleWhateverTheArguments) {
         EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
         node->removeFromParent();
     }
+}
+
+TEST_F(ToolsActionTest, IsContainsBubbleComparesPointersNotLooks) {
+    BBubble* a = BBubble::createBubble(BUBBLE_RED, false);
+    BBubble* twin = BBubble::createBubble(BUBBLE_RED, false);
+    BBubble* b = BBubble::createBubble(BUBBLE_BLUE, false);
+    const std::vector<BBubble*> list = {b, a};
+    EXPECT_TRUE(Tools::isContainsBubble(list, a));
+    EXPECT_TRUE(Tools::isContainsBubble(list, b));
+    EXPECT_FALSE(Tools::isContainsBubble(list, twin));
+    EXPECT_FALSE(Tools::isContainsBubble({}, a));
+    EXPECT_FALSE(Tools::isContainsBubble(list, nullptr));
 }
 
 }  // namespace
