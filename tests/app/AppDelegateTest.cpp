@@ -1,0 +1,291 @@
+#include "app/AppDelegate.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <fstream>
+#include <optional>
+
+#include "app/SplashScene.h"
+#include "audio/AudioManager.h"
+#include "data/CDes32.h"
+#include "data/DataCenter.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/HostBridge.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/schedule/Scheduler.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Text.h"
+#include "game/GameHarness.h"
+#include "services/HostActivity.h"
+#include "services/MobClickCpp.h"
+#include "services/RecordingAnalyticsSink.h"
+#include "text/BubbleLanguage.h"
+
+namespace {
+
+// What start-up has done, read from the engine and the game at some moment.
+struct Snapshot {
+    bool resFolderSearched = false;
+    bool readFilterInstalled = false;
+    unsigned long globalKey = 0;
+    unsigned long deviceKey = 0;
+    engine::Size design;
+    double interval = 0;
+    int resourceReads = 0;
+    bool loadDataSeen = false;
+    bool analyticsTickScheduled = false;
+    bool sceneRunning = false;
+};
+
+class StartUpObserver;
+StartUpObserver* observer = nullptr;
+
+// Watches start-up from the outside: every resource read, the log and the analytics calls.
+class StartUpObserver {
+public:
+    Snapshot now(const AppDelegate* app) const {
+        Snapshot s;
+        auto& files = engine::FileUtils::getInstance();
+        for (const auto& path : files.getSearchPaths()) {
+            s.resFolderSearched |=
+                path.size() >= 4 && path.compare(path.size() - 4, 4, "res/") == 0;
+        }
+        s.readFilterInstalled = files.hasReadFilter();
+        if (s.readFilterInstalled) {
+            // Asking for the instances before the keys are set would fix a wrong key in them;
+            // a correct start-up has set both keys by the time the filter is in.
+            s.globalKey = sun::CDes32::getInstanceGlobal()->getKey();
+            s.deviceKey = sun::CDes32::getInstanceDevice()->getKey();
+        }
+        auto* director = engine::Director::getInstance();
+        if (director->getView())
+            s.design = director->getView()->getDesignResolutionSize();
+        s.interval = director->getAnimationInterval();
+        s.resourceReads = reads;
+        s.loadDataSeen = loadData.has_value();
+        s.analyticsTickScheduled =
+            app && director->getScheduler()->isScheduled(AppDelegate::kAnalyticsTickKey,
+                                                         app->getAnalyticsTickTarget());
+        s.sceneRunning = director->getRunningScene() != nullptr;
+        return s;
+    }
+
+    const AppDelegate* app = nullptr;
+    int reads = 0;
+    std::optional<Snapshot> firstRead;
+    std::optional<Snapshot> loadData;
+    std::optional<Snapshot> analyticsStart;
+    std::vector<std::string> analyticsCalls;
+};
+
+class ObservedFiles : public engine::FileUtils {
+protected:
+    bool readRaw(const std::string& fullPath, std::vector<unsigned char>& bytes) override {
+        if (observer) {
+            if (!observer->firstRead)
+                observer->firstRead = observer->now(observer->app);
+            ++observer->reads;
+        }
+        return FileUtils::readRaw(fullPath, bytes);
+    }
+};
+
+class ObservedSink : public umeng::AnalyticsSink {
+public:
+    void record(const std::string& call, const std::string& argsJson) override {
+        if (!observer)
+            return;
+        observer->analyticsCalls.push_back(call + " " + argsJson);
+        if (call == "doNotCallItFromYourCode" && !observer->analyticsStart) {
+            observer->analyticsStart = observer->now(observer->app);
+        }
+    }
+};
+
+class AppDelegateTest : public GameTest {
+protected:
+    void TearDown() override {
+        observer = nullptr;
+        engine::setLogSink({});
+        engine::FileUtils::setInstance(nullptr);
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
+    StartUpObserver watch;
+    observer = &watch;
+    engine::FileUtils::setInstance(std::make_unique<ObservedFiles>());
+    umeng::MobClickCpp::setSink(std::make_unique<ObservedSink>());
+    // An unreadable save record makes loadData say when it runs.
+    engine::KeyValueStore::getInstance().setStringForKey("BUBBLE_DATA", "{not json");
+    engine::setLogSink([&watch](const std::string& line) {
+        if (line.find("save record unreadable") != std::string::npos && !watch.loadData) {
+            watch.loadData = watch.now(watch.app);
+        }
+    });
+    engine::View* headlessView = engine::Director::getInstance()->getView();
+    auto* director = engine::Director::getInstance();
+    director->setAnimationInterval(0.5);
+
+    AppDelegate app(testServices());
+    watch.app = &app;
+    EXPECT_TRUE(app.applicationDidFinishLaunching());
+    engine::setLogSink({});
+
+    // The headless view was there first: start-up keeps it and only sets it up.
+    EXPECT_EQ(director->getView(), headlessView);
+    EXPECT_EQ(director->getView()->getDesignResolutionSize(), engine::Size(640, 1136));
+    EXPECT_EQ(director->getView()->getResolutionPolicy(), engine::ResolutionPolicy::FIXED_HEIGHT);
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+
+    // Loading the player data: screen, frame rate, cipher and "res" are set up, nothing of
+    // the first scene has been read yet.
+    ASSERT_TRUE(watch.loadData.has_value()) << "loadData did not read the stored record";
+    EXPECT_EQ(watch.loadData->design, engine::Size(640, 1136));
+    EXPECT_DOUBLE_EQ(watch.loadData->interval, 1.0 / 60.0);
+    EXPECT_TRUE(watch.loadData->readFilterInstalled);
+    EXPECT_TRUE(watch.loadData->resFolderSearched);
+    EXPECT_EQ(watch.loadData->resourceReads, 0);
+    EXPECT_FALSE(watch.loadData->analyticsTickScheduled);
+
+    // The first resource read (building the first scene) finds the cipher armed with both keys.
+    ASSERT_TRUE(watch.firstRead.has_value()) << "the first scene read no resource";
+    EXPECT_TRUE(watch.firstRead->readFilterInstalled);
+    EXPECT_EQ(watch.firstRead->globalKey, static_cast<unsigned long>(BUBBLE_KEY_GLOBAL));
+    EXPECT_EQ(watch.firstRead->deviceKey, static_cast<unsigned long>(BUBBLE_KEY_DEVICE));
+    EXPECT_TRUE(watch.firstRead->resFolderSearched);
+    EXPECT_TRUE(watch.firstRead->loadDataSeen);
+    EXPECT_FALSE(watch.firstRead->analyticsTickScheduled);
+
+    // Analytics start: the scene is built, the frame tick already installed, nothing runs yet.
+    ASSERT_TRUE(watch.analyticsStart.has_value());
+    EXPECT_TRUE(watch.analyticsStart->analyticsTickScheduled);
+    EXPECT_GT(watch.analyticsStart->resourceReads, 0);
+    EXPECT_FALSE(watch.analyticsStart->sceneRunning);
+    ASSERT_EQ(watch.analyticsCalls.size(), 1u);
+    rapidjson::Document args;
+    args.Parse(watch.analyticsCalls[0].substr(watch.analyticsCalls[0].find(' ') + 1).c_str());
+    ASSERT_TRUE(args.IsObject());
+    EXPECT_STREQ(args["appKey"].GetString(), BUBBLE_ANALYTICS_KEY);
+    EXPECT_STREQ(args["channel"].GetString(), "googleplay");
+    EXPECT_EQ(std::string(BUBBLE_ANALYTICS_KEY).size(), 24u);
+
+    // The first scene is the one run, from the next frame; the tick then reports every frame.
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    step(3);
+    EXPECT_NE(dynamic_cast<SplashScene*>(director->getRunningScene()), nullptr);
+    ASSERT_EQ(watch.analyticsCalls.size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(watch.analyticsCalls[i].rfind("mainloop ", 0), 0u) << watch.analyticsCalls[i];
+    }
+}
+
+TEST_F(AppDelegateTest, ReportsTheSurfaceItNeeds) {
+    const engine::SurfaceAttributes a = AppDelegate().getSurfaceAttributes();
+    EXPECT_EQ(a.redBits, 8);
+    EXPECT_EQ(a.greenBits, 8);
+    EXPECT_EQ(a.blueBits, 8);
+    EXPECT_EQ(a.alphaBits, 8);
+    EXPECT_EQ(a.depthBits, 24);
+    EXPECT_EQ(a.stencilBits, 8);
+}
+
+TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndPausesTheMusic) {
+    launch();
+    engine::Director* director = engine::Director::getInstance();
+    audio().playBackgroundMusic("music/Puppy Love.mp3", true);
+    audio().clear();
+    analytics().clear();
+
+    enterBackground();
+    EXPECT_FALSE(director->isAnimating());
+    ASSERT_EQ(analytics().calls().size(), 1u);
+    EXPECT_EQ(analytics().calls()[0].call, "applicationDidEnterBackground");
+    ASSERT_EQ(audio().calls().size(), 1u);
+    EXPECT_EQ(audio().calls()[0].op, engine::AudioCall::Op::PauseMusic);
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+
+    enterForeground();
+    EXPECT_TRUE(director->isAnimating());
+    ASSERT_EQ(analytics().calls().size(), 2u);
+    EXPECT_EQ(analytics().calls()[1].call, "applicationWillEnterForeground");
+    ASSERT_EQ(audio().calls().size(), 2u);
+    EXPECT_EQ(audio().calls()[1].op, engine::AudioCall::Op::ResumeMusic);
+    EXPECT_EQ(audio().currentMusic(), "music/Puppy Love.mp3");
+}
+
+TEST_F(AppDelegateTest, DesktopServicesLiveInTheDataFolder) {
+    AppDelegate::Services desktop;
+    desktop.mixerAudio = false;  // the recording engine stays: tests make no sound
+    launch(desktop);
+    EXPECT_TRUE(engine::KeyValueStore::getInstance().isFileBacked());
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / "bubble.sqlite"));
+
+    std::ifstream lines(dataDir() / "analytics.jsonl");
+    std::string first;
+    ASSERT_TRUE(std::getline(lines, first)) << "no analytics line written";
+    rapidjson::Document line;
+    line.Parse(first.c_str());
+    ASSERT_TRUE(line.IsObject()) << first;
+    EXPECT_STREQ(line["call"].GetString(), "doNotCallItFromYourCode");
+    EXPECT_STREQ(line["args"]["channel"].GetString(), "googleplay");
+
+    // The desktop host answers the host activity's calls.
+    EXPECT_TRUE(engine::HostBridge::getInstance().hasStaticMethod(
+        HostActivity::getClassName(), "sendInfoToAdmin", "(Ljava/lang/String;)V"));
+    HostActivity::sendInfoToAdmin("{}");
+    EXPECT_TRUE(std::filesystem::is_directory(dataDir() / "outbox"));
+    engine::KeyValueStore::getInstance().openInMemory();
+}
+
+TEST_F(AppDelegateTest, AnUnusableDataFolderKeepsTheSaveInMemory) {
+    std::filesystem::remove_all(dataDir());
+    std::ofstream(dataDir()) << "a file where the folder should be";
+    std::vector<std::string> logged;
+    engine::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+    AppDelegate::Services desktop;
+    desktop.mixerAudio = false;
+    launch(desktop);
+    engine::setLogSink({});
+    EXPECT_FALSE(engine::KeyValueStore::getInstance().isFileBacked());
+    bool told = false;
+    for (const auto& line : logged) told |= line.find("APP: the save stays in memory") == 0;
+    EXPECT_TRUE(told);
+    EXPECT_NE(dynamic_cast<SplashScene*>(runningScene()), nullptr);
+    std::filesystem::remove(dataDir());
+}
+
+TEST_F(AppDelegateTest, FirstSceneShowsTheNameInThePlayersLanguage) {
+    struct Case {
+        const char* tag;
+        int language;
+    };
+    const Case cases[] = {{"en", BubbleLanguage::LANGUAGE_ENGLISH},
+                          {"ja", BubbleLanguage::LANGUAGE_JAPANESE},
+                          {"zh-Hant", BubbleLanguage::LANGUAGE_CHINESE_TW}};
+    for (const Case& c : cases) {
+        engine::Device::setLanguageOverride(c.tag);
+        DataCenter::resetForTests();
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->setView(engine::View::create());
+        launch();
+        auto* title = dynamic_cast<engine::ui::Text*>(find("Title"));
+        ASSERT_NE(title, nullptr) << c.tag;
+        EXPECT_EQ(title->getString(), BubbleLanguage::textFor("TEXT_GAME_NAME", c.language))
+            << c.tag;
+        EXPECT_EQ(title->getFontName(), BubbleLanguage::fontFileFor(c.language)) << c.tag;
+        EXPECT_GT(title->getContentSize().width, 0) << c.tag << ": the name was not drawn";
+    }
+    engine::Device::clearLanguageOverride();
+    EXPECT_EQ(BubbleLanguage::textFor("TEXT_GAME_NAME", BubbleLanguage::LANGUAGE_ENGLISH),
+              "BUBBLE\nKELVORA");
+}
+
+}  // namespace
