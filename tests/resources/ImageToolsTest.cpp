@@ -187,3 +187,46 @@ TEST_F(ImageToolsTest, RenderHonoursSizeAndFormat) {
     EXPECT_NE(run("svg_render", (dir_ / "in.svg").string() + " " + (dir_ / "x.gif").string()), 0);
     EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
+
+// A small recipe bakes into a descriptor whose page is the PNG beside it; recipes that cannot
+// give a usable font are refused.
+TEST_F(ImageToolsTest, FontBakerWritesDescriptorAndPageOrRefuses) {
+    const std::string font = "\"" + std::string(BUBBLE_BINARY_DIR) +
+                             "/res/common/font/Cloudy With a Chance of Love.ttf\"";
+    const std::string out = (dir_ / "f.fnt").string() + " " + (dir_ / "p.png").string();
+    std::ofstream(dir_ / "good.json")
+        << R"({"fonts": [], "size": 20, "glyphs": "1+1", "outline": 0})";
+    ASSERT_EQ(run("bmfont_bake", (dir_ / "good.json").string() + " " + font + " " + out), 0);
+    const std::string fnt = readText(dir_ / "f.fnt");
+    EXPECT_EQ(fnt.rfind("info face=\"", 0), 0u);
+    EXPECT_NE(fnt.find("page id=0 file=\"p.png\""), std::string::npos);
+    EXPECT_NE(fnt.find("chars count=2\n"), std::string::npos) << "a repeated glyph is baked once";
+    EXPECT_NE(fnt.find("char id=49 "), std::string::npos);
+    EXPECT_NE(fnt.find("char id=43 "), std::string::npos);
+    engine::RefPtr<engine::Texture> page(decodeFile(dir_ / "p.png"));
+    ASSERT_TRUE(page);
+    EXPECT_NE(fnt.find("scaleW=" + std::to_string(page->getPixelsWide()) +
+                       " scaleH=" + std::to_string(page->getPixelsHigh()) + " pages=1"),
+              std::string::npos);
+
+    struct Bad {
+        const char* label;
+        const char* recipe;
+    };
+    const Bad bad[] = {
+        {"not JSON", "{\"glyphs\": "},
+        {"no glyphs", R"({"size": 20})"},
+        {"empty glyphs", R"({"glyphs": ""})"},
+        {"colour by name", R"({"glyphs": "1", "fill": "white"})"},
+        {"size zero", R"({"glyphs": "1", "size": 0})"},
+        {"glyph the font lacks", "{\"glyphs\": \"1\xe4\xb8\xad\"}"},
+    };
+    for (const Bad& b : bad) {
+        std::ofstream(dir_ / "bad.json", std::ios::trunc) << b.recipe;
+        EXPECT_EQ(run("bmfont_bake", (dir_ / "bad.json").string() + " " + font + " " + out), 1)
+            << b.label;
+    }
+    EXPECT_EQ(run("bmfont_bake",
+                  (dir_ / "good.json").string() + " " + (dir_ / "none.ttf").string() + " " + out),
+              1);
+}
