@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -142,6 +143,29 @@ TEST_F(SoundFilesTest, SoundsShareOneLoudnessWithoutClippingOrOffset) {
     for (const std::string& file : musicFiles()) {
         EXPECT_LT(Loudness::toDb(Loudness::measure(*find(file)).gatedRms), Loudness::kEffect.rmsDb)
             << file;
+    }
+}
+
+// The tunes loop: going from the last sample back to the first must be no bigger a step than the
+// music makes anyway (a cut loop jumps by about the signal's own size, many times more).
+TEST_F(SoundFilesTest, TunesJoinEndToStartWithoutAJump) {
+    for (const std::string& file : musicFiles()) {
+        SCOPED_TRACE(file);
+        const Pcm* pcm = find(file);
+        ASSERT_NE(pcm, nullptr);
+        const size_t ch = static_cast<size_t>(pcm->channels);
+        const size_t frames = pcm->frames();
+        ASSERT_GT(frames, 1u);
+        for (size_t c = 0; c < ch; ++c) {
+            double steps = 0.0;
+            for (size_t f = 1; f < frames; ++f) {
+                const double d = pcm->samples[f * ch + c] - pcm->samples[(f - 1) * ch + c];
+                steps += d * d;
+            }
+            const double typicalStep = std::sqrt(steps / static_cast<double>(frames - 1));
+            const double seam = std::abs(pcm->samples[c] - pcm->samples[(frames - 1) * ch + c]);
+            EXPECT_LE(seam, 3.0 * typicalStep) << "channel " << c;
+        }
     }
 }
 
