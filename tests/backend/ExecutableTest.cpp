@@ -1,0 +1,185 @@
+// Runs the real bubble executable the way a player or a script would.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        binary_ = fs::path(BUBBLE_BINARY_DIR) / "bubble";
+        ASSERT_TRUE(fs::exists(binary_)) << "build the bubble target first: " << binary_;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / "bubble-executable-tests" / std::to_string(getpid()) /
+               info->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_.parent_path()); }
+
+    // Runs `prefix bubble args` in the test's folder, with the data folder inside it.
+    Outcome run(const std::vector<std::string>& args, const std::string& prefix = "") {
+        std::string command = "cd " + quoted(dir_.string()) + " && " + prefix + " " +
+                              quoted(binary_.string()) + " --data-dir data";
+        for (const auto& a : args) command += " " + quoted(a);
+        command += " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        Outcome o;
+        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = slurp(dir_ / "out.txt");
+        o.err = slurp(dir_ / "err.txt");
+        return o;
+    }
+
+    fs::path binary_;
+    fs::path dir_;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Pixel at a design point of a 640 x 1136 screenshot (origin lower left).
+Rgb at(SDL_Surface* s, float x, float y) {
+    const int px = static_cast<int>(x), py = 1135 - static_cast<int>(y);
+    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + py * s->pitch + px * 4;
+    return {p[0], p[1], p[2]};
+}
+
+TEST_F(ExecutableTest, HeadlessScreenshotShowsTheFirstScene) {
+    const Outcome o = run({"--headless", "--frames", "120", "--screenshot", "60:shot.png"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    SDL_Surface* loaded = IMG_Load((dir_ / "shot.png").string().c_str());
+    ASSERT_NE(loaded, nullptr) << "no screenshot: " << o.err;
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(shot->w, 640);
+    ASSERT_EQ(shot->h, 1136);
+
+    struct Probe {
+        const char* what;
+        float x, y;
+        bool (*looks)(Rgb);
+    };
+    auto blue = [](Rgb c) { return c.b > c.r + 60 && c.b > c.g + 20; };
+    auto red = [](Rgb c) { return c.r > c.g + 80 && c.r > c.b + 60; };
+    auto green = [](Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30; };
+    auto yellow = [](Rgb c) { return c.r > 180 && c.g > 150 && c.b < c.g - 60; };
+    auto sky = [](Rgb c) { return c.b > 180 && c.b > c.r + 20; };
+    auto dark = [](Rgb c) { return c.r < 90 && c.g < 90 && c.b < 110; };
+    const Probe probes[] = {
+        // The ceiling: row 0 starts blue, blue; row 1 ends blue (its 10th bubble).
+        {"ceiling blue, row 0", 14, 1101, blue},
+        {"ceiling red, row 0", 640 / 22.0f * 5 - 14, 1101, red},
+        {"ceiling green, row 2", 640 / 22.0f * 9 - 14, 1000, green},
+        // The large colours, sampled beside their marks.
+        {"large blue", 320 - 2.5f * 96 - 30, 463, blue},
+        {"large red", 320 + 0.5f * 96 - 30, 505, red},
+        {"large yellow", 320 + 2.5f * 96 - 30, 463, yellow},
+        {"bomb", 320 - 3.5f * 72 - 12, 326, dark},
+        // The scene picture: sky up top beside the title, meadow down below.
+        {"sky", 30, 820, sky},
+        {"meadow", 40, 60, green},
+    };
+    for (const Probe& p : probes) {
+        const Rgb c = at(shot, p.x, p.y);
+        EXPECT_TRUE(p.looks(c)) << p.what << " at " << p.x << "," << p.y << " is " << c.r << ","
+                                << c.g << "," << c.b;
+    }
+    // The name: its dark purple shadow and light letters fill part of the title area.
+    int shadow = 0, letters = 0, total = 0;
+    for (float y = 640; y < 880; y += 2) {
+        for (float x = 110; x < 530; x += 2) {
+            const Rgb c = at(shot, x, y);
+            shadow += c.r < 140 && c.g < 120 && c.b > c.r + 30;
+            letters += c.r > 240 && c.g > 235 && c.b > 210 && c.b < c.r;
+            ++total;
+        }
+    }
+    EXPECT_GT(shadow, total / 50) << "no title shadow";
+    EXPECT_GT(letters, total / 20) << "no title letters";
+    SDL_FreeSurface(shot);
+    EXPECT_NE(o.err.find("SCREENSHOT: frame 60 saved to shot.png"), std::string::npos) << o.err;
+}
+
+TEST_F(ExecutableTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
+    std::ofstream(dir_ / "moves.txt") << "5 began 1 1\n6 tapped 1 1\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--speed", "2"}, "unknown option '--speed'"},
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames", "ten"}, "--frames expects a whole number above 0, got 'ten'"},
+        {{"--screenshot", "shot.png"}, "--screenshot expects FRAME:FILE.png"},
+        {{"--headless", "--input", "missing.txt"}, "cannot read the input file 'missing.txt'"},
+        {{"--headless", "--input", "moves.txt"}, "moves.txt:2: unknown touch phase 'tapped'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.exitCode, 2) << c.message;
+        EXPECT_NE(o.err.find("bubble: " + c.message), std::string::npos) << o.err;
+        EXPECT_FALSE(fs::exists(dir_ / "data")) << "started anyway: " << c.message;
+    }
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--headless", "--frames N", "--input FILE",
+                               "--screenshot FRAME:FILE.png", "--data-dir DIR", "--lang CODE"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST_F(ExecutableTest, ScriptedHeadlessRunKeepsItsDataInTheDataFolder) {
+    std::ofstream(dir_ / "moves.txt")
+        << "# a tap in the middle\n3 began 320 568\n4 ended 320 568\n";
+    const Outcome o = run({"--headless", "--input", "moves.txt", "--lang", "ko"});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "bubble.sqlite"));
+    const std::string analytics = slurp(dir_ / "data" / "analytics.jsonl");
+    EXPECT_NE(analytics.find("\"call\":\"doNotCallItFromYourCode\""), std::string::npos)
+        << analytics;
+}
+
+TEST_F(ExecutableTest, WindowRunsUnderXvfbAndExitsCleanly) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    // The suite runs with the dummy video driver; the window needs the X server.
+    const Outcome o = run({"--frames", "60", "--screenshot", "30:window.png"},
+                          "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1400x24'");
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err.find("no window could be opened"), std::string::npos) << o.err;
+    EXPECT_TRUE(fs::exists(dir_ / "window.png")) << o.err;
+}
+
+}  // namespace
