@@ -341,7 +341,8 @@ std::vector<std::string> LayoutValidator::validate(const std::string& text,
     if (!version || !version->IsInt() || version->GetInt() != schema::kVersion) {
         fail("file", "\"version\" must be " + std::to_string(schema::kVersion));
     }
-    for (const auto& m : doc.GetObject()) {
+    const rapidjson::Value& top = doc;
+    for (const auto& m : top.GetObject()) {
         std::string_view key = m.name.GetString();
         if (key != "version" && key != "spriteSheets" && key != "root" && key != "timelines") {
             fail("file", "unknown property \"" + std::string(key) + "\"");
