@@ -43,9 +43,12 @@ double pitchOf(const Pcm& pcm, size_t from, size_t to) {
         score.push_back(sum / static_cast<double>(to - from - lag));
     }
     const double best = *std::max_element(score.begin(), score.end());
-    for (size_t i = 0; i < score.size(); ++i) {
-        if (score[i] >= 0.9 * best && (i + 1 == score.size() || score[i] >= score[i + 1])) {
-            return static_cast<double>(pcm.rate) / static_cast<double>(i + 20);
+    for (size_t i = 1; i + 1 < score.size(); ++i) {
+        if (score[i] >= 0.9 * best && score[i] >= score[i + 1]) {
+            // A parabola through the peak and its neighbours finds the lag between samples.
+            const double curve = score[i - 1] - 2.0 * score[i] + score[i + 1];
+            const double shift = curve != 0.0 ? 0.5 * (score[i - 1] - score[i + 1]) / curve : 0.0;
+            return static_cast<double>(pcm.rate) / (static_cast<double>(i + 20) + shift);
         }
     }
     return 0.0;
@@ -104,13 +107,23 @@ TEST(SynthesizerTest, BrokenRecipesAreRefusedWithTheReason) {
     }
 }
 
+double cents(double a, double b) {
+    return 1200.0 * std::log2(a / b);
+}
+
 TEST(SynthesizerTest, EveryWaveSoundsAtItsPitch) {
-    for (const char* wave : {"sine", "square", "saw", "triangle", "pluck"}) {
-        SCOPED_TRACE(wave);
-        const Pcm pcm = Synthesizer::render(
-            parsed(effect(std::string(R"({"wave": ")") + wave + R"(", "pitch": 500, "length": 0.5,
-               "attack": 0.001, "decay": 0, "sustain": 1, "release": 0.01, "damping": 0.9999})")));
-        EXPECT_NEAR(pitchOf(pcm, 2205, 19845), 500.0, 7.0);
+    const struct {
+        const char* wave;
+        double freq;
+    } cases[] = {{"sine", 500.0},   {"square", 500.0}, {"saw", 500.0},     {"triangle", 500.0},
+                 {"pluck", 130.81}, {"pluck", 523.25}, {"pluck", 1318.51}, {"saw", 1318.51}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.wave) + " " + std::to_string(c.freq));
+        const Pcm pcm = Synthesizer::render(parsed(effect(
+            std::string(R"({"wave": ")") + c.wave + R"(", "pitch": )" + std::to_string(c.freq) +
+            R"(, "length": 0.5, "attack": 0.001, "decay": 0, "sustain": 1, "release": 0.01,
+               "damping": 0.9999})")));
+        EXPECT_NEAR(cents(pitchOf(pcm, 2205, 19845), c.freq), 0.0, 5.0);
     }
 }
 

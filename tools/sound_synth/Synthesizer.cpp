@@ -88,12 +88,16 @@ double envelope(const Voice& v, double t, double hold) {
     return r > 0.0 ? held(hold) * r * r : 0.0;
 }
 
-// Karplus-Strong: a burst of noise circulating in a delay line, softened every pass.
+// Karplus-Strong: a burst of noise circulating in a delay line, softened every pass. The
+// two-point average delays by half a sample and the line holds whole samples, so an all-pass
+// stage supplies the rest of the period; without it high strings play audibly flat or sharp.
 class PluckedString {
 public:
     PluckedString(double freq, double damping, Rng& rng) : damping_(damping) {
-        const size_t n =
-            std::max<size_t>(2, static_cast<size_t>(std::lround(Synthesizer::kRate / freq)));
+        const double period = std::max(Synthesizer::kRate / freq - 0.5, 2.2);
+        const size_t n = static_cast<size_t>(period - 0.2);
+        const double fraction = period - static_cast<double>(n);  // in [0.2, 1.2)
+        allpass_ = (1.0 - fraction) / (1.0 + fraction);
         line_.resize(n);
         double mean = 0.0;
         for (double& s : line_) {
@@ -107,10 +111,14 @@ public:
     }
 
     double next() {
-        const size_t j = (pos_ + 1) % line_.size();
         const double out = line_[pos_];
-        line_[pos_] = damping_ * 0.5 * (line_[pos_] + line_[j]);
-        pos_ = j;
+        const double averaged = damping_ * 0.5 * (out + previous_);
+        previous_ = out;
+        const double shifted = allpass_ * averaged + apIn_ - allpass_ * apOut_;
+        apIn_ = averaged;
+        apOut_ = shifted;
+        line_[pos_] = shifted;
+        pos_ = (pos_ + 1) % line_.size();
         return out;
     }
 
@@ -118,6 +126,10 @@ private:
     std::vector<double> line_;
     size_t pos_ = 0;
     double damping_;
+    double allpass_ = 0.0;
+    double previous_ = 0.0;
+    double apIn_ = 0.0;
+    double apOut_ = 0.0;
 };
 
 void applyEcho(Pcm& pcm, const Echo& echo, bool circular) {
