@@ -19,7 +19,8 @@ namespace {
 
 DataCenter* g_instance = nullptr;
 
-constexpr int kLevelTextFlags = rapidjson::kParseIterativeFlag;
+// Iterative parsing: deep nesting in a damaged text cannot exhaust the stack.
+constexpr unsigned kJsonFlags = rapidjson::kParseIterativeFlag;
 
 using Object = rapidjson::Value::ConstObject;
 
@@ -90,6 +91,25 @@ int clampToInt(long long value) {
     return static_cast<int>(value);
 }
 
+// Parses a whole text; a zero byte inside it makes it invalid rather than cutting it short.
+// The document's strings point into `buffer` (parsed in place, which saves copying every key),
+// so the buffer must outlive the document.
+bool parseJson(rapidjson::Document& doc, const std::string& text, std::string& buffer) {
+    if (text.find('\0') != std::string::npos) {
+        return false;
+    }
+    buffer = text;
+    doc.ParseInsitu<kJsonFlags>(buffer.data());
+    return !doc.HasParseError();
+}
+
+// Counters from a stored record may already sit at the top of their range.
+void bump(int& counter) {
+    if (counter < INT_MAX) {
+        ++counter;
+    }
+}
+
 }  // namespace
 
 DataCenter* DataCenter::getInstance() {
@@ -135,9 +155,9 @@ void DataCenter::loadData() {
     if (stored.empty()) {
         return;
     }
+    std::string buffer;
     rapidjson::Document doc;
-    doc.Parse<kLevelTextFlags>(stored.c_str(), stored.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!parseJson(doc, stored, buffer) || !doc.IsObject()) {
         engine::log("DATA: save record unreadable (%zu bytes); starting from first-launch values",
                     stored.size());
         m_keepUnreadable = true;
@@ -295,9 +315,9 @@ std::unique_ptr<LevelConfig> DataCenter::parseLevelText(const std::string& text,
     if (text.empty()) {
         return nullptr;
     }
+    std::string buffer;
     rapidjson::Document doc;
-    doc.Parse<kLevelTextFlags>(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!parseJson(doc, text, buffer) || !doc.IsObject()) {
         engine::log("LEVEL: text of level %d is not a JSON object; ignored", level);
         return nullptr;
     }
@@ -426,9 +446,9 @@ bool DataCenter::playLevel(int level) {
         return false;
     }
     LevelData& record = levelData(level);
-    ++record.playTimes;
-    ++record.tryTimes;
-    ++m_playTimes;
+    bump(record.playTimes);
+    bump(record.tryTimes);
+    bump(m_playTimes);
     saveData();
     m_lastWin = LastWin{};
     umeng::MobClickCpp::startLevel(levelText(level).c_str());
@@ -440,7 +460,7 @@ void DataCenter::winLevel(int level, int stars, unsigned long score, int shotsUs
         return;
     }
     LevelData& record = levelData(level);
-    ++record.winTimes;
+    bump(record.winTimes);
     const auto score32 = static_cast<unsigned int>(score);
     if (stars > record.starNum) {
         record.starNum = stars;
@@ -452,7 +472,7 @@ void DataCenter::winLevel(int level, int stars, unsigned long score, int shotsUs
         record.useBubble = shotsUsed;
     }
     if (level == m_currentLevel) {
-        ++m_currentLevel;
+        bump(m_currentLevel);
     }
     m_lastWin = LastWin{level, score32, stars};
     saveData();
@@ -467,12 +487,12 @@ void DataCenter::winLevel(int level, int stars, unsigned long score, int shotsUs
         {"lostTimes", engine::format("%d", record.lostTimes)},
     };
     umeng::MobClickCpp::event(engine::format("LEVEL_WIN_%d", level).c_str(), &attributes, 0);
-    umeng::MobClickCpp::setUserLevel(level + 1);
+    umeng::MobClickCpp::setUserLevel(level < INT_MAX ? level + 1 : level);
 }
 
 void DataCenter::lostLevel(int level) {
     LevelData& record = levelData(level);
-    ++record.lostTimes;
+    bump(record.lostTimes);
     m_lastWin.level = level;
     consumeOneLife();
     const std::map<std::string, std::string> attributes{

@@ -119,6 +119,9 @@ private:
     DataCenter();
     LevelData& levelData(int level);
     bool consumeBooster(int& count, const char* analyticsName);
+    void addBooster(int& count, int amount);
+    // Opens the booster shop on the item; always false, the answer of a refused try.
+    static bool openShop(BuyBostterListener* listener, _BUY_ITEM_TYPE item);
     static int chooseLanguage();
 
     bool m_editMode = false;

@@ -1,12 +1,12 @@
 #include "services/JsonlAnalyticsSink.h"
 
-#include <ctime>
 #include <utility>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 
 namespace umeng {
 
@@ -44,7 +44,7 @@ void JsonlAnalyticsSink::record(const std::string& call, const std::string& args
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
     writer.Key("time");
-    writer.Int64(static_cast<int64_t>(std::time(nullptr)));
+    writer.Int64(static_cast<int64_t>(engine::Device::now()));
     writer.Key("call");
     writer.String(call.c_str(), static_cast<rapidjson::SizeType>(call.size()));
     writer.Key("args");

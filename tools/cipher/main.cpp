@@ -1,4 +1,5 @@
-// cipher IN OUT: writes IN enciphered with the global key to OUT (OUT may be IN).
+// cipher IN OUT [IN OUT ...]: writes each IN enciphered with the global key to its OUT (an OUT
+// may be its IN). Several pairs in one run keep the resource build from starting 480 processes.
 
 #include <cstdio>
 #include <vector>
@@ -34,20 +35,22 @@ bool writeAll(const char* path, const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: cipher IN OUT\n");
+    if (argc < 3 || argc % 2 != 1) {
+        std::fprintf(stderr, "usage: cipher IN OUT [IN OUT ...]\n");
         return 2;
     }
-    std::vector<unsigned char> bytes;
-    if (!readAll(argv[1], bytes)) {
-        std::fprintf(stderr, "cipher: cannot read %s\n", argv[1]);
-        return 1;
-    }
     sun::CDes32::setKeyGlobal(BUBBLE_KEY_GLOBAL);
-    sun::CDes32::getInstanceGlobal()->Encrypt(bytes.data(), bytes.data(), bytes.size());
-    if (!writeAll(argv[2], bytes)) {
-        std::fprintf(stderr, "cipher: cannot write %s\n", argv[2]);
-        return 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::vector<unsigned char> bytes;
+        if (!readAll(argv[i], bytes)) {
+            std::fprintf(stderr, "cipher: cannot read %s\n", argv[i]);
+            return 1;
+        }
+        sun::CDes32::getInstanceGlobal()->Encrypt(bytes.data(), bytes.data(), bytes.size());
+        if (!writeAll(argv[i + 1], bytes)) {
+            std::fprintf(stderr, "cipher: cannot write %s\n", argv[i + 1]);
+            return 1;
+        }
     }
     return 0;
 }

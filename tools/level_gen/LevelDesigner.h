@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Designs the game's 480 levels. Every level is derived from a fixed seed and its number, so
+// the same build of the tool always writes the same files.
+class LevelDesigner {
+public:
+    using Matrix = std::vector<std::vector<int>>;
+
+    enum class Kind { Clear, Bones, Steer };
+
+    struct Level {
+        int id = 0;
+        Kind kind = Kind::Clear;
+        int shots = 0;  // what the player gets; the file carries shots + 10
+        int colours = 0;
+        int bones = 0;
+        bool appoint = false;
+        std::vector<int> appointBubbles;
+        Matrix bubbles;
+
+        int winWay() const { return kind == Kind::Clear ? 2 : 1; }
+        int playType() const { return kind == Kind::Steer ? 2 : 1; }
+        // The score reference the game derives from the matrix and the shot limit.
+        unsigned int maxScore() const;
+        int bubbleCount() const;
+        // The written level text.
+        std::string text() const;
+    };
+
+    static constexpr int LEVEL_COUNT = 480;
+
+    static Level design(int id);
+    // Problems with a designed level (empty when it is sound).
+    static std::vector<std::string> check(const Level& level);
+    static const char* kindName(Kind kind);
+};
