@@ -73,36 +73,36 @@ TEST_F(AudioManagerTest, NothingPlaysBeforeTheTablesAreLoaded) {
 }
 
 struct NamedEffect {
-    unsigned int (AudioManager::*play)();
+    unsigned int (*play)(AudioManager&);
     const char* file;
 };
 
-constexpr NamedEffect kNamedEffects[] = {
-    {&AudioManager::playEffectClick, "music/MenuClick.mp3"},
-    {&AudioManager::playEffectMenuPass, "music/FashWhoosh.mp3"},
-    {&AudioManager::playEffectMenuPopup, "music/MenuPopIn.mp3"},
-    {&AudioManager::playEffectMenuPopout, "music/MenuPopOut.mp3"},
-    {&AudioManager::playEffectExchange, "music/BubbleExchange.mp3"},
-    {&AudioManager::playEffectAddMoreExchange, "music/AddMore.mp3"},
-    {&AudioManager::playEffectBubblePoping, "music/BubbleCrash.mp3"},
-    {&AudioManager::playEffectStopBubble, "music/BubbleStop.mp3"},
-    {&AudioManager::playEffectBubbleShootShoot, "music/Shoot.mp3"},
-    {&AudioManager::playEffectDogSigh, "music/Sigh.mp3"},
-    {&AudioManager::playEffectDogCheer, "music/Yay.mp3"},
-    {&AudioManager::playEffectThunder, "music/Thunder.mp3"},
-    {&AudioManager::playEffectBomb, "music/Bomb.mp3"},
-    {&AudioManager::playEffectFail, "music/FallDown.mp3"},
-    {&AudioManager::playEffectSuccess, "music/GameWin.mp3"},
-    {&AudioManager::playEffectThreeExchange, "music/ThreeExchange.mp3"},
-    {&AudioManager::playEffectSwitch, "music/SWITCH.mp3"},
-    {&AudioManager::playEffectWinBone, "music/WinBone.mp3"},
-    {&AudioManager::playEffectRainbow, "music/Rainbow.mp3"},
-    {&AudioManager::playEffectNanana, "music/CartoonNah.mp3"},
-    {&AudioManager::playEffectReadyGo, "music/CartoonGo.mp3"},
-    {&AudioManager::playEffectGood, "music/CartoonGood.mp3"},
-    {&AudioManager::playEffectGreat, "music/CartoonGreat.mp3"},
-    {&AudioManager::playEffectAwesome, "music/CartoonAwesome.mp3"},
-    {&AudioManager::playEffectAmazing, "music/CartoonAmazing.mp3"},
+const NamedEffect kNamedEffects[] = {
+    {[](AudioManager& a) { return a.playEffectClick(); }, "music/MenuClick.mp3"},
+    {[](AudioManager& a) { return a.playEffectMenuPass(); }, "music/FashWhoosh.mp3"},
+    {[](AudioManager& a) { return a.playEffectMenuPopup(); }, "music/MenuPopIn.mp3"},
+    {[](AudioManager& a) { return a.playEffectMenuPopout(); }, "music/MenuPopOut.mp3"},
+    {[](AudioManager& a) { return a.playEffectExchange(); }, "music/BubbleExchange.mp3"},
+    {[](AudioManager& a) { return a.playEffectAddMoreExchange(); }, "music/AddMore.mp3"},
+    {[](AudioManager& a) { return a.playEffectBubblePoping(); }, "music/BubbleCrash.mp3"},
+    {[](AudioManager& a) { return a.playEffectStopBubble(); }, "music/BubbleStop.mp3"},
+    {[](AudioManager& a) { return a.playEffectBubbleShootShoot(); }, "music/Shoot.mp3"},
+    {[](AudioManager& a) { return a.playEffectDogSigh(); }, "music/Sigh.mp3"},
+    {[](AudioManager& a) { return a.playEffectDogCheer(); }, "music/Yay.mp3"},
+    {[](AudioManager& a) { return a.playEffectThunder(); }, "music/Thunder.mp3"},
+    {[](AudioManager& a) { return a.playEffectBomb(); }, "music/Bomb.mp3"},
+    {[](AudioManager& a) { return a.playEffectFail(); }, "music/FallDown.mp3"},
+    {[](AudioManager& a) { return a.playEffectSuccess(); }, "music/GameWin.mp3"},
+    {[](AudioManager& a) { return a.playEffectThreeExchange(); }, "music/ThreeExchange.mp3"},
+    {[](AudioManager& a) { return a.playEffectSwitch(); }, "music/SWITCH.mp3"},
+    {[](AudioManager& a) { return a.playEffectWinBone(); }, "music/WinBone.mp3"},
+    {[](AudioManager& a) { return a.playEffectRainbow(); }, "music/Rainbow.mp3"},
+    {[](AudioManager& a) { return a.playEffectNanana(); }, "music/CartoonNah.mp3"},
+    {[](AudioManager& a) { return a.playEffectReadyGo(); }, "music/CartoonGo.mp3"},
+    {[](AudioManager& a) { return a.playEffectGood(); }, "music/CartoonGood.mp3"},
+    {[](AudioManager& a) { return a.playEffectGreat(); }, "music/CartoonGreat.mp3"},
+    {[](AudioManager& a) { return a.playEffectAwesome(); }, "music/CartoonAwesome.mp3"},
+    {[](AudioManager& a) { return a.playEffectAmazing(); }, "music/CartoonAmazing.mp3"},
 };
 
 TEST_F(AudioManagerTest, EachNamedEffectPlaysItsFileOnceAtUnitPitchAndGain) {
@@ -110,7 +110,7 @@ TEST_F(AudioManagerTest, EachNamedEffectPlaysItsFileOnceAtUnitPitchAndGain) {
     std::set<unsigned int> ids;
     for (const NamedEffect& effect : kNamedEffects) {
         SCOPED_TRACE(effect.file);
-        unsigned int id = (audio_->*effect.play)();
+        unsigned int id = effect.play(*audio_);
         const AudioCall& call = recorder_->lastCall();
         ASSERT_EQ(call.op, AudioCall::Op::PlayEffect);
         EXPECT_EQ(call.path, effect.file);

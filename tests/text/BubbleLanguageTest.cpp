@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/DataCenter.h"
+#include "engine/EngineHarness.h"
 #include "engine/device/Device.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
@@ -13,7 +14,8 @@ namespace {
 
 // The language is chosen from the device when DataCenter is made, so each case sets the
 // device language and starts DataCenter afresh.
-class BubbleLanguageTest : public ::testing::Test {
+// EngineTest drains the autorelease pool that the widgets of the last case go to.
+class BubbleLanguageTest : public EngineTest {
 protected:
     void startOnDevice(const std::string& language) {
         engine::Device::setLanguageOverride(language);
@@ -23,6 +25,7 @@ protected:
     void TearDown() override {
         engine::Device::clearLanguageOverride();
         DataCenter::resetForTests();
+        EngineTest::TearDown();
     }
 };
 
