@@ -68,13 +68,13 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 view_.updateFrameSize();
                 break;
+            // Shown and hidden are left out: creating the renderer hides and shows the window
+            // once, and a minimised window says so anyway.
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
                 background_.minimized = true;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_SHOWN:
                 background_.minimized = false;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -180,6 +180,10 @@ TEST_F(ExecutableTest, WindowRunsUnderXvfbAndExitsCleanly) {
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.err.find("no window could be opened"), std::string::npos) << o.err;
     EXPECT_TRUE(fs::exists(dir_ / "window.png")) << o.err;
+    // Opening the window is not leaving the game.
+    const std::string analytics = slurp(dir_ / "data" / "analytics.jsonl");
+    EXPECT_NE(analytics.find("doNotCallItFromYourCode"), std::string::npos) << analytics;
+    EXPECT_EQ(analytics.find("applicationDidEnterBackground"), std::string::npos) << analytics;
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#include "engine/backend/WindowRunner.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/EngineHarness.h"
+#include "engine/backend/SdlWindowView.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using engine::TouchPhase;
+
+// A windowed application (SDL's dummy video driver gives it a window without a display) whose
+// scene pushes SDL events as if the player did things, frame by frame.
+class ScriptedWindowApp : public engine::Application {
+public:
+    struct Seen {
+        std::string what;
+        int frame;  // frames stepped before it
+        engine::Vec2 point;
+    };
+
+    bool applicationDidFinishLaunching() override {
+        auto* director = engine::Director::getInstance();
+        view = engine::SdlWindowView::create("BUBBLE", 320, 568);
+        if (!view)
+            return false;
+        director->setView(view);
+        view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::FIXED_HEIGHT);
+        auto* scene = engine::Scene::create();
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({"began", frames, t->getLocation()});
+            return true;
+        };
+        listener->onTouchMoved = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({"moved", frames, t->getLocation()});
+        };
+        listener->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({"ended", frames, t->getLocation()});
+        };
+        listener->onTouchCancelled = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({"cancelled", frames, t->getLocation()});
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+        scene->schedule([this](float) { onFrame(++frames); }, "script");
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        seen.push_back({"background", frames, {}});
+        engine::Director::getInstance()->stopAnimation();
+        // Coming back is the next thing the player does.
+        window(SDL_WINDOWEVENT_RESTORED);
+    }
+    void applicationWillEnterForeground() override {
+        seen.push_back({"foreground", frames, {}});
+        engine::Director::getInstance()->startAnimation();
+    }
+
+    void onFrame(int frame) {
+        if (!playerActs)
+            return;
+        switch (frame) {
+            case 2:
+                mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 80, 142);
+                break;
+            case 3:
+                motion(100, 200);
+                break;
+            case 4:
+                mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 160, 284);
+                break;
+            case 5:
+                mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10);
+                break;  // not a touch
+            case 6:
+                motion(20, 20);
+                break;  // no button held: not a move
+            case 7:
+                mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 568);
+                break;
+            case 8:
+                window(SDL_WINDOWEVENT_MINIMIZED);
+                break;  // while the finger is down
+            case 10:
+                window(SDL_WINDOWEVENT_CLOSE);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void mouse(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = view->getWindowId();
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void motion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = view->getWindowId();
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+    void window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = view->getWindowId();
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+
+    bool playerActs = true;
+    engine::SdlWindowView* view = nullptr;
+    std::vector<Seen> seen;
+    int frames = 0;
+};
+
+class WindowRunnerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Director::getInstance()->reset();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << SDL_GetError();
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(WindowRunnerTest, MouseIsTheTouchAndMinimisingPausesUntilRestored) {
+    ScriptedWindowApp app;
+    EXPECT_EQ(engine::WindowRunner::run(app, engine::RunScript{}), 0);
+    ASSERT_NE(app.view, nullptr);
+
+    // A 320 x 568 window shows the 1136-point design height: 2 points a pixel, y up.
+    struct Want {
+        const char* what;
+        int frame;
+        engine::Vec2 point;
+    };
+    const Want want[] = {
+        {"began", 2, {160, 852}}, {"moved", 3, {200, 736}}, {"ended", 4, {320, 568}},
+        {"began", 7, {0, 0}},     {"background", 8, {}},    {"foreground", 8, {}},
+        {"cancelled", 8, {}},
+    };
+    ASSERT_EQ(app.seen.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(app.seen[i].what, want[i].what) << i;
+        EXPECT_EQ(app.seen[i].frame, want[i].frame) << i << " " << want[i].what;
+        if (app.seen[i].what != "background" && app.seen[i].what != "foreground" &&
+            app.seen[i].what != "cancelled") {
+            EXPECT_NEAR(app.seen[i].point.x, want[i].point.x, 0.01f) << i;
+            EXPECT_NEAR(app.seen[i].point.y, want[i].point.y, 0.01f) << i;
+        }
+    }
+    // Closed during frame 10's events: frame 10 was the last one stepped.
+    EXPECT_EQ(app.frames, 10);
+    EXPECT_EQ(engine::Director::getInstance()->getRenderer(), nullptr);
+}
+
+TEST_F(WindowRunnerTest, StopsAfterTheScriptedFramesAndPlaysTheScript) {
+    ScriptedWindowApp app;
+    app.playerActs = false;
+    engine::RunScript script;
+    script.frames = 6;
+    script.touches = {{3, TouchPhase::Began, {10, 20}}, {5, TouchPhase::Ended, {30, 40}}};
+    EXPECT_EQ(engine::WindowRunner::run(app, script), 0);
+    EXPECT_EQ(app.frames, 6);
+    std::vector<std::string> scripted;
+    for (const auto& s : app.seen) {
+        if (s.point == engine::Vec2(10, 20) || s.point == engine::Vec2(30, 40)) {
+            scripted.push_back(s.what + "@" + std::to_string(s.frame + 1));
+        }
+    }
+    // The touch is seen during its frame, before that frame's callbacks count it.
+    EXPECT_EQ(scripted, (std::vector<std::string>{"began@3", "ended@5"}));
+}
+
+TEST_F(WindowRunnerTest, NoWindowMeansNoRun) {
+    struct Windowless : engine::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    } app;
+    EXPECT_EQ(engine::WindowRunner::run(app, engine::RunScript{}), 1);
+}
+
+}  // namespace
