@@ -13,17 +13,19 @@ BBubble* BBubble::createBubble(_BUBBLE_TYPE type, bool showMark) {
     }
     bubble->ice = type < 0;
     if (bubble->ice) {
-        type = static_cast<_BUBBLE_TYPE>(-type);
+        // Widened so that a corrupt level holding INT_MIN cannot overflow.
+        type = static_cast<_BUBBLE_TYPE>(-static_cast<long long>(type));
     }
     bubble->setBubbleType(type);
-    // A type without a row (the power ball) gets row 0's empty frame: its child draws it.
-    bubble->setSpriteFrame(findBubbleImg(type).image);
+    bubble->showImageOf(type);
 
     engine::Size size = bubble->getBoundingBox().size;
     engine::Vec2 centre(size.width / 2, size.height / 2);
     if (type == BUBBLE_POWERBALL) {
         auto* ball = engine::Sprite::createWithSpriteFrameName(POWERBALL_IMG);
-        ball->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, -360.0f)));
+        if (ball != nullptr) {
+            ball->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, -360.0f)));
+        }
         bubble->addCentred(ball, centre);
     } else if (type == BUBBLE_BONE) {
         bubble->addCentred(engine::Sprite::createWithSpriteFrameName(BUBBLE_BONE_SHELL_IMG),
@@ -54,7 +56,17 @@ void BBubble::changeBubble(_BUBBLE_TYPE type) {
         return;
     }
     setBubbleType(type);
-    setSpriteFrame(findBubbleImg(type).image);
+    showImageOf(type);
+}
+
+void BBubble::showImageOf(_BUBBLE_TYPE type) {
+    const char* image = findBubbleImg(type).image;
+    // A type without a row (the power ball) gets row 0's empty frame: its child draws it.
+    if (*image == '\0') {
+        setSpriteFrame(static_cast<engine::SpriteFrame*>(nullptr));
+    } else {
+        setSpriteFrame(image);
+    }
 }
 
 void BBubble::unICE() {

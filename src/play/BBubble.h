@@ -49,6 +49,7 @@ public:
     bool discarded = false;
 
 private:
+    void showImageOf(_BUBBLE_TYPE type);
     // Adds a child at the centre of the bubble as it was when created.
     void addCentred(engine::Node* child, engine::Vec2 centre);
 };

@@ -158,6 +158,9 @@ TEST_F(BBubbleTest, ChangeBubbleToTheCurrentTypeDoesNotReloadTheFrame) {
     // setBubbleType alone does not redraw either.
     bubble->setBubbleType(BUBBLE_RED);
     EXPECT_TRUE(bubble->isFrameDisplayed(frame("Bubble_Green.png")));
+    // A type without an image row clears the frame.
+    bubble->changeBubble(BUBBLE_POWERBALL);
+    EXPECT_EQ(bubble->getSpriteFrame(), nullptr);
 }
 
 struct UnIceCase {
@@ -168,10 +171,13 @@ struct UnIceCase {
 
 TEST_F(BBubbleTest, UnIceRemovesAllChildrenOfAnIcedBubbleOnly) {
     const UnIceCase cases[] = {
-        {BUBBLE_BONE, false, {"shell"}},                                 // not iced: untouched
-        {BUBBLE_POWERBALL, false, {"ball"}}, {-BUBBLE_BONE, false, {}},  // the shell goes with the
-                                                                         // ice
-        {-BUBBLE_POWERBALL, false, {}},      {-BUBBLE_GREEN, true, {}}, {-BUBBLE_GREEN, false, {}},
+        {BUBBLE_BONE, false, {"shell"}},  // not iced: untouched
+        {BUBBLE_POWERBALL, false, {"ball"}},
+        {-BUBBLE_BONE, false, {}},  // the shell goes with the
+                                    // ice
+        {-BUBBLE_POWERBALL, false, {}},
+        {-BUBBLE_GREEN, true, {}},
+        {-BUBBLE_GREEN, false, {}},
     };
     for (const UnIceCase& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
