@@ -7,6 +7,7 @@
 #include "engine/RecordingRenderer.h"
 #include "engine/action/Actions.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -103,6 +104,7 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheNextFrame) {
     Director* director = Director::getInstance();
     auto* first = JournalScene::create("first");
     runScene(first);
+    engine::RefPtr<engine::Scene> keepFirst(first);  // the director lets go of it at the swap
     auto* second = JournalScene::create("second");
     director->replaceScene(second);
     EXPECT_EQ(director->getRunningScene(), first) << "nothing changes before the next frame";

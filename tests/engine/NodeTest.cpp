@@ -7,6 +7,7 @@
 #include "engine/EngineHarness.h"
 #include "engine/RecordingRenderer.h"
 #include "engine/action/Actions.h"
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -261,8 +262,8 @@ TEST_F(NodeTest, EnterAndExitReachEveryDescendant) {
     EXPECT_FALSE(b->isRunning());
     runScene(scene);
     EXPECT_TRUE(b->isRunning());
-    Node* late = Node::create();
-    b->addChild(late);
+    engine::RefPtr<Node> late(Node::create());  // outlives the scene it is in
+    b->addChild(late.get());
     EXPECT_TRUE(late->isRunning()) << "a child added to a running node enters at once";
     runScene(engine::Scene::create());
     EXPECT_FALSE(late->isRunning());
