@@ -31,7 +31,9 @@ protected:
     void write(const std::string& name, const std::vector<unsigned char>& bytes) {
         std::FILE* file = std::fopen((dir / name).string().c_str(), "wb");
         ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty()) {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+        }
         std::fclose(file);
     }
 
