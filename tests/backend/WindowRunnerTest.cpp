@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 #include "engine/EngineHarness.h"
 #include "engine/backend/SdlWindowView.h"
 #include "engine/input/EventDispatcher.h"
@@ -10,6 +13,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -33,6 +37,14 @@ public:
         director->setView(view);
         view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::FIXED_HEIGHT);
         auto* scene = engine::Scene::create();
+        // The left half of the design in green, to see what the window shows.
+        SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+        auto* half =
+            engine::Sprite::createWithTexture(engine::Texture::createFromSurface(green, "g"));
+        half->setScale(80.0f, 284.0f);
+        half->setPosition(160, 568);
+        scene->addChild(half);
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
             seen.push_back({"began", frames, t->getLocation()});
@@ -171,6 +183,19 @@ TEST_F(WindowRunnerTest, MouseIsTheTouchAndMinimisingPausesUntilRestored) {
     }
     // Closed during frame 10's events: frame 10 was the last one stepped.
     EXPECT_EQ(app.frames, 10);
+    // The window shows the last frame drawn: the green half on the left, black on the right.
+    SDL_Surface* shown = SDL_GetWindowSurface(app.view->getWindow());
+    ASSERT_NE(shown, nullptr);
+    auto colourAt = [shown](int x, int y) {
+        Uint32 pixel = 0;
+        const auto* row = static_cast<const Uint8*>(shown->pixels) + y * shown->pitch;
+        std::memcpy(&pixel, row + x * shown->format->BytesPerPixel, shown->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, shown->format, &r, &g, &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    EXPECT_EQ(colourAt(80, 284), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(colourAt(240, 284), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(engine::Director::getInstance()->getRenderer(), nullptr);
 }
 
