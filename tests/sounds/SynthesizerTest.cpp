@@ -180,6 +180,22 @@ TEST(SynthesizerTest, EffectsFitTheirVoicesAndStartAndEndSilent) {
     }
 }
 
+// Between two voices an effect is silent: no wave may leave an offset behind that the removal
+// of the mean would then spread over the gap.
+TEST(SynthesizerTest, TheGapBetweenVoicesStaysSilent) {
+    for (const char* wave : {"square", "saw", "triangle", "noise", "crackle", "pluck"}) {
+        SCOPED_TRACE(wave);
+        const Pcm pcm = Synthesizer::render(parsed(effect(
+            std::string(R"({"wave": ")") + wave + R"(", "duty": 0.2, "pitch": 220, "length": 0.1},
+               {"at": 0.5, "pitch": 880, "length": 0.05})")));
+        double gap = 0.0;
+        for (size_t f = 6615; f < 19845; ++f) {  // 0.15 s to 0.45 s
+            gap = std::max(gap, static_cast<double>(std::abs(pcm.samples[f])));
+        }
+        EXPECT_LT(gap, 1e-3 * Loudness::measure(pcm).peak);
+    }
+}
+
 TEST(SynthesizerTest, TheSameRecipeRendersTheSameSamplesAndTheSeedMatters) {
     const std::string noisy = R"({"wave": "noise", "length": 0.1})";
     const Pcm a = Synthesizer::render(parsed(effect(noisy, 7)));

@@ -16,6 +16,8 @@ constexpr double kFadeIn = 0.002;
 constexpr double kFadeOut = 0.010;
 constexpr int kControlStep = 8;       // samples between filter coefficient updates
 constexpr double kSnapDecay = 0.985;  // a crackle snap dies in about 1.5 ms
+// Keeps the integrated triangle from drifting; slow enough not to bend even a bass note.
+constexpr double kTriangleLeak = 0.99995;
 
 // Removes the step of a naive saw or square edge, which would otherwise alias into hiss.
 double polyBlep(double t, double dt) {
@@ -231,6 +233,7 @@ void mix(Pcm& pcm, const std::vector<float>& voice, size_t start, double pan, bo
 std::vector<float> Synthesizer::renderVoice(const Voice& v, Rng& rng) {
     const size_t n = static_cast<size_t>(std::lround(v.length * kRate));
     std::vector<float> out(n, 0.0f);
+    std::vector<double> shape(n, 0.0);
     if (n == 0) {
         return out;
     }
@@ -246,6 +249,7 @@ std::vector<float> Synthesizer::renderVoice(const Voice& v, Rng& rng) {
     Svf filter;
     double phase = 0.0;
     double snap = 0.0;
+    double triangle = -1.0;  // the wave's value at phase 0
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double u = t / dur;
@@ -269,15 +273,23 @@ std::vector<float> Synthesizer::renderVoice(const Voice& v, Rng& rng) {
                 s = std::sin(kTwoPi * phase);
                 break;
             case Wave::Square:
+                // Centred on zero: a narrow pulse otherwise carries an offset that thumps with
+                // every note.
                 s = (phase < v.duty ? 1.0 : -1.0) + polyBlep(phase, dt) -
-                    polyBlep(std::fmod(phase + 1.0 - v.duty, 1.0), dt);
+                    polyBlep(std::fmod(phase + 1.0 - v.duty, 1.0), dt) - (2.0 * v.duty - 1.0);
                 break;
             case Wave::Saw:
                 s = 2.0 * phase - 1.0 - polyBlep(phase, dt);
                 break;
-            case Wave::Triangle:
-                s = 1.0 - 4.0 * std::abs(phase - 0.5);
+            case Wave::Triangle: {
+                // The integral of a band-limited square: a plain triangle's corners fold high
+                // harmonics of the top notes down into audible low tones.
+                const double square = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, dt) -
+                                      polyBlep(std::fmod(phase + 0.5, 1.0), dt);
+                triangle = triangle * kTriangleLeak + 4.0 * dt * square;
+                s = triangle;
                 break;
+            }
             case Wave::Noise:
                 s = rng.bipolar();
                 break;
@@ -306,7 +318,24 @@ std::vector<float> Synthesizer::renderVoice(const Voice& v, Rng& rng) {
         if (v.filter.type != FilterType::None) {
             s = filter.process(s, v.filter.type);
         }
-        out[i] = static_cast<float>(s * envelope(v, t, hold) * v.gain);
+        const double env = envelope(v, t, hold) * v.gain;
+        shape[i] = env;
+        out[i] = static_cast<float>(s * env);
+    }
+    // Noise and filters leave each note a small offset of its own. Taking it out along the
+    // note's envelope keeps it inside the note: summed notes stay centred and silence between
+    // them stays silent.
+    double sum = 0.0;
+    double weight = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        sum += out[i];
+        weight += shape[i];
+    }
+    if (weight > 0.0) {
+        const double offset = sum / weight;
+        for (size_t i = 0; i < n; ++i) {
+            out[i] -= static_cast<float>(offset * shape[i]);
+        }
     }
     return out;
 }
