@@ -68,8 +68,7 @@ TextureResType TreeBuilder::resType(const rapidjson::Value& node, const char* ke
 }
 
 // A widget given a size keeps it and stretches its picture; otherwise the picture sizes it.
-template <typename W>
-void keepSetSize(W* widget, const std::optional<Vec2>& size) {
+void keepSetSize(ui::Widget* widget, const std::optional<Vec2>& size) {
     if (!size)
         return;
     widget->ignoreContentAdaptWithSize(false);

@@ -43,8 +43,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 
 void Button::loadTextureNormal(const std::string& name, TextureResType type) {
     normal_.load(name, type);
-    if (adaptToImage_)
-        setContentSize(normal_.getSize());
+    adaptToPicture();
 }
 
 void Button::loadTexturePressed(const std::string& name, TextureResType type) {
@@ -53,12 +52,6 @@ void Button::loadTexturePressed(const std::string& name, TextureResType type) {
 
 void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
     disabled_.load(name, type);
-}
-
-void Button::ignoreContentAdaptWithSize(bool ignore) {
-    adaptToImage_ = ignore;
-    if (ignore)
-        setContentSize(normal_.getSize());
 }
 
 void Button::setContentSize(const Size& size) {

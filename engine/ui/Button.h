@@ -29,9 +29,6 @@ public:
     void loadTexturePressed(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
 
-    void ignoreContentAdaptWithSize(bool ignore);
-    bool isIgnoreContentAdaptWithSize() const { return adaptToImage_; }
-
     // The title is created on first use, centred on the button.
     void setTitleText(const std::string& text);
     std::string getTitleText() const;
@@ -54,6 +51,7 @@ public:
 
 protected:
     Button() = default;
+    std::optional<Size> getPictureSize() const override { return normal_.getSize(); }
 
 private:
     Text* title();
@@ -61,7 +59,6 @@ private:
     WidgetImage normal_;
     WidgetImage pressed_;
     WidgetImage disabled_;
-    bool adaptToImage_ = true;
     RefPtr<Text> title_;
     float titleFontSize_ = 20.0f;
 };

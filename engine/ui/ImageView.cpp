@@ -22,14 +22,7 @@ bool ImageView::init() {
 
 void ImageView::loadTexture(const std::string& name, TextureResType type) {
     image_.load(name, type);
-    if (adaptToImage_)
-        setContentSize(image_.getSize());
-}
-
-void ImageView::ignoreContentAdaptWithSize(bool ignore) {
-    adaptToImage_ = ignore;
-    if (ignore)
-        setContentSize(image_.getSize());
+    adaptToPicture();
 }
 
 void ImageView::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t opacity) {

@@ -20,19 +20,15 @@ public:
     const std::string& getTextureName() const { return image_.getName(); }
     bool hasTexture() const { return !image_.empty(); }
 
-    // true: the size follows the picture; false: the set content size is kept.
-    void ignoreContentAdaptWithSize(bool ignore);
-    bool isIgnoreContentAdaptWithSize() const { return adaptToImage_; }
-
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
               std::uint8_t opacity) override;
 
 protected:
     ImageView() = default;
+    std::optional<Size> getPictureSize() const override { return image_.getSize(); }
 
 private:
     WidgetImage image_;
-    bool adaptToImage_ = true;
 };
 
 }  // namespace engine::ui

@@ -31,19 +31,12 @@ bool LoadingBar::init() {
 
 void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
     image_.load(name, type);
-    if (adaptToImage_)
-        setContentSize(image_.getSize());
+    adaptToPicture();
 }
 
 void LoadingBar::setPercent(float percent) {
     // NaN would survive clamp and draw garbage; treat it as empty.
     percent_ = std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 100.0f);
-}
-
-void LoadingBar::ignoreContentAdaptWithSize(bool ignore) {
-    adaptToImage_ = ignore;
-    if (ignore)
-        setContentSize(image_.getSize());
 }
 
 void LoadingBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld,

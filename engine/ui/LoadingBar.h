@@ -27,20 +27,17 @@ public:
     void setDirection(Direction direction) { direction_ = direction; }
     Direction getDirection() const { return direction_; }
 
-    void ignoreContentAdaptWithSize(bool ignore);
-    bool isIgnoreContentAdaptWithSize() const { return adaptToImage_; }
-
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
               std::uint8_t opacity) override;
 
 protected:
     LoadingBar() = default;
+    std::optional<Size> getPictureSize() const override { return image_.getSize(); }
 
 private:
     WidgetImage image_;
     float percent_ = 0.0f;
     Direction direction_ = Direction::LEFT;
-    bool adaptToImage_ = true;
 };
 
 }  // namespace engine::ui

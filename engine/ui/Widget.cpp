@@ -72,6 +72,18 @@ void Widget::setHighlighted(bool highlighted) {
     onLookChanged();
 }
 
+void Widget::ignoreContentAdaptWithSize(bool ignore) {
+    adaptSize_ = ignore;
+    adaptToPicture();
+}
+
+void Widget::adaptToPicture() {
+    if (!adaptSize_)
+        return;
+    if (auto size = getPictureSize())
+        setContentSize(*size);
+}
+
 bool Widget::hitTest(Vec2 worldPoint) const {
     const Size& size = getContentSize();
     return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));

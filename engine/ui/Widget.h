@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/core/RefPtr.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -45,6 +46,11 @@ public:
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return highlighted_; }
 
+    // true (the default): the size follows the widget's picture; false: a set size is kept and
+    // the picture stretched over it. Widgets without a picture always keep their size.
+    void ignoreContentAdaptWithSize(bool ignore);
+    bool isIgnoreContentAdaptWithSize() const { return adaptSize_; }
+
     // Whether a world point lies inside the widget's content rectangle.
     virtual bool hitTest(Vec2 worldPoint) const;
     // This widget and every ancestor visible, and every widget among them enabled.
@@ -55,6 +61,11 @@ protected:
     ~Widget() override;
     // Called when enabled, bright or highlighted change, so subclasses can change their look.
     virtual void onLookChanged() {}
+    // The size of the widget's picture (zero while it is missing); nothing for widgets that
+    // have no picture to follow.
+    virtual std::optional<Size> getPictureSize() const { return std::nullopt; }
+    // Takes the picture's size while adapting; call when the picture changes.
+    void adaptToPicture();
 
 private:
     void registerListener();
@@ -71,6 +82,7 @@ private:
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;
+    bool adaptSize_ = true;
 };
 
 }  // namespace engine::ui
