@@ -35,7 +35,13 @@ Scheduler::~Scheduler() {
     unscheduleAll();
 }
 
+bool Scheduler::hasEntries(const Ref* target) const {
+    return perTarget_.count(target) > 0;
+}
+
 Scheduler::Entry* Scheduler::find(const std::string& key, Ref* target) const {
+    if (!hasEntries(target))
+        return nullptr;
     for (const auto& entry : entries_) {
         if (!entry->removed && entry->target == target && entry->key == key)
             return entry.get();
@@ -51,6 +57,7 @@ void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigne
         entry = entries_.back().get();
         entry->target = target;
         entry->key = key;
+        ++perTarget_[target];
         if (target)
             target->retain();
         entry->paused = paused;
@@ -83,8 +90,12 @@ void Scheduler::compact() {
     auto keep = std::stable_partition(entries_.begin(), entries_.end(),
                                       [](const std::unique_ptr<Entry>& e) { return !e->removed; });
     for (auto it = keep; it != entries_.end(); ++it) {
-        if ((*it)->target)
-            toRelease.push_back((*it)->target);
+        Ref* target = (*it)->target;
+        auto count = perTarget_.find(target);
+        if (count != perTarget_.end() && --count->second == 0)
+            perTarget_.erase(count);
+        if (target)
+            toRelease.push_back(target);
     }
     entries_.erase(keep, entries_.end());
     needsCompact_ = false;
@@ -98,6 +109,8 @@ void Scheduler::unschedule(const std::string& key, Ref* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
+    if (!hasEntries(target))
+        return;
     bool any = false;
     for (auto& entry : entries_) {
         if (!entry->removed && entry->target == target) {
@@ -128,6 +141,9 @@ bool Scheduler::isScheduled(const std::string& key, Ref* target) const {
 }
 
 void Scheduler::pauseTarget(Ref* target) {
+    // Called for every node entering or leaving the scene: most have no callbacks.
+    if (!hasEntries(target))
+        return;
     for (auto& entry : entries_) {
         if (entry->target == target)
             entry->paused = true;
@@ -135,6 +151,8 @@ void Scheduler::pauseTarget(Ref* target) {
 }
 
 void Scheduler::resumeTarget(Ref* target) {
+    if (!hasEntries(target))
+        return;
     for (auto& entry : entries_) {
         if (entry->target == target)
             entry->paused = false;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -51,12 +52,15 @@ public:
 
 private:
     struct Entry;
+    bool hasEntries(const Ref* target) const;
     Entry* find(const std::string& key, Ref* target) const;
     void remove(Entry& entry);
     void run(Entry& entry, float passed);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Entries (removed ones included until compacted) per target, for quick pause and resume.
+    std::unordered_map<const Ref*, unsigned> perTarget_;
     bool updating_ = false;
     bool inFrame_ = false;
     bool needsCompact_ = false;
