@@ -23,6 +23,7 @@ RepeatForever::~RepeatForever() {
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
+    elapsed_ = 0;
     inner_->startWithTarget(target);
 }
 
@@ -35,6 +36,7 @@ void RepeatForever::step(float dt) {
     Node* target = target_;
     if (!target)
         return;
+    elapsed_ += dt;
     inner_->step(dt);
     // A long frame may finish several rounds; an instant inner action runs once a frame.
     while (target_ && inner_->isDone()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/action/Action.h"
 
 namespace engine {
@@ -16,6 +18,9 @@ public:
     void step(float dt) override;
     void update(float) override {}
     bool isDone() const override { return false; }
+    // Seconds since it started; it never ends.
+    float getDuration() const { return std::numeric_limits<float>::infinity(); }
+    double getElapsed() const { return elapsed_; }
     FiniteTimeAction* getInnerAction() const { return inner_; }
 
 protected:
@@ -24,6 +29,7 @@ protected:
 
 private:
     FiniteTimeAction* inner_;  // retained
+    double elapsed_ = 0;
 };
 
 }  // namespace engine

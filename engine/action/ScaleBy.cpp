@@ -2,7 +2,9 @@
 
 namespace engine {
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     return autoreleased(new ScaleBy(duration, scaleX, scaleY));
@@ -15,7 +17,8 @@ void ScaleBy::startWithTarget(Node* target) {
 }
 
 FiniteTimeAction* ScaleBy::reverse() const {
-    if (byX_ == 0 || byY_ == 0) return nullptr;
+    if (byX_ == 0 || byY_ == 0)
+        return nullptr;
     return create(duration_, 1.0f / byX_, 1.0f / byY_);
 }
 
