@@ -50,26 +50,17 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 void Widget::setEnabled(bool enabled) {
-    if (enabled == enabled_)
-        return;
     enabled_ = enabled;
     if (!enabled)
         highlighted_ = false;
-    onLookChanged();
 }
 
 void Widget::setBright(bool bright) {
-    if (bright == bright_)
-        return;
     bright_ = bright;
-    onLookChanged();
 }
 
 void Widget::setHighlighted(bool highlighted) {
-    if (highlighted == highlighted_)
-        return;
     highlighted_ = highlighted;
-    onLookChanged();
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {

@@ -59,8 +59,6 @@ public:
 protected:
     Widget();
     ~Widget() override;
-    // Called when enabled, bright or highlighted change, so subclasses can change their look.
-    virtual void onLookChanged() {}
     // The size of the widget's picture (zero while it is missing); nothing for widgets that
     // have no picture to follow.
     virtual std::optional<Size> getPictureSize() const { return std::nullopt; }
