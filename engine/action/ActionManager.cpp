@@ -158,16 +158,18 @@ void ActionManager::compact() {
 
 void ActionManager::update(float dt) {
     updating_ = true;
-    // Index loops: steps may add targets and actions (which wait for the next frame).
+    // Index loops: steps may add targets and actions, which are reached in this same loop.
     for (std::size_t e = 0; e < entries_.size(); ++e) {
         TargetEntry* entry = entries_[e];
         for (std::size_t i = 0; i < entry->actions.size(); ++i) {
             if (entry->paused)
                 break;
             Action* action = entry->actions[i].action;
-            if (!action || entry->actions[i].fresh)
+            if (!action)
                 continue;
-            action->step(dt);
+            // An action started during this frame has seen none of its time: it steps by zero,
+            // so instant actions at its head still happen in this frame.
+            action->step(entry->actions[i].fresh ? 0.0f : dt);
             // The step may have stopped it already.
             if (entry->actions[i].action == action && action->isDone()) {
                 action->stop();

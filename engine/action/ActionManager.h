@@ -31,8 +31,9 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
-    // Marks the start of a frame: actions added from now until the end of update() first step
-    // in the next frame, since the frame's time had passed before they started.
+    // Marks the start of a frame: actions added from now until the end of update() step by
+    // zero in this frame (their instant parts happen) and count time from the next frame,
+    // since the frame's time had passed before they started.
     void beginFrame() { inFrame_ = true; }
     void update(float dt);
 

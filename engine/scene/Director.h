@@ -21,6 +21,12 @@ class View;
 // cleanup, new onEnter); deliver queued touches; run scheduled callbacks; step actions; draw
 // into the renderer, if one is set (scene, then the notification node); drain the autorelease
 // pool. step() always runs when called: back ends simply do not call it while !isAnimating().
+//
+// Time: an action or callback started between frames counts the next frame's dt in full (so a
+// 1 s move run from a test body ends after 60 steps). One started during a frame (from a hook,
+// a touch handler, a callback or another action) counts from the next frame: a 1 s move started
+// in frame N ends in frame N + 60. Actions started during a frame still step by zero in it, so
+// an instant action at the head of a sequence happens at once.
 class Director {
 public:
     static Director* getInstance();

@@ -276,6 +276,28 @@ TEST_F(ActionTest, ActionStartedInsideAFrameFirstCountsTimeInTheNextFrame) {
     EXPECT_NEAR(other->getPositionX(), 30, 1e-4);
 }
 
+TEST_F(ActionTest, InstantHeadOfAnActionStartedInAFrameHappensInThatFrame) {
+    // Started by a callback in frame 10: the call-back runs in frame 10 and the 0.5 s move
+    // after it ends 30 frames later.
+    int calledInFrame = 0;
+    int frame = 0;
+    node->schedule(
+        [&](float) {
+            if (++frame != 10)
+                return;
+            node->runAction(Sequence::create(CallFunc::create([&] { calledInFrame = frame; }),
+                                             MoveBy::create(0.5f, Vec2(30, 0))));
+        },
+        "starter");
+    step(10);
+    EXPECT_EQ(calledInFrame, 10);
+    EXPECT_EQ(node->getPositionX(), 0);
+    step(29);
+    EXPECT_LT(node->getPositionX(), 30);
+    step(1);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-4);
+}
+
 TEST_F(ActionTest, ManyActionsRunOnOneNode) {
     node->runAction(MoveBy::create(1, Vec2(60, 0)));
     node->runAction(MoveBy::create(1, Vec2(0, 60)));
