@@ -375,7 +375,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld,
     AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
     auto opacity = static_cast<std::uint8_t>(static_cast<unsigned>(opacity_) * parentOpacity / 255);
     sortChildren();
-    // Draw from a snapshot: a draw may not change the tree, but guard against it anyway.
+    // A draw should not change the tree; the bounds checks keep a careless one from overrunning.
     std::size_t count = children_.size();
     std::size_t i = 0;
     for (; i < count && i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
