@@ -145,6 +145,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Director::getInstance()->reset();
+        // SDL's dummy driver: windows without a display, drawn in software into the window
+        // surface, whatever display the test runs under.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             GTEST_SKIP() << SDL_GetError();
     }
