@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "DesignRandom.h"
+#include "PlaySimulator.h"
 #include "data/LevelTextWriter.h"
 
 namespace {
@@ -16,6 +17,7 @@ using Kind = LevelDesigner::Kind;
 
 constexpr uint64_t kSeed = 0x5EEDB0BB1E2026ull;
 constexpr double kSqrt3 = 1.7320508;
+constexpr int kMaxShots = 99;
 
 constexpr int BLUE = 1, GREEN = 2, PURPLE = 3;
 constexpr int BOMB = 11, STONE = 12, THORN = 13, BONE = 14, THUNDER = 15, POWERBALL = 17;
@@ -244,17 +246,22 @@ Plan makePlan(int id) {
     double d = progress;
     if (plan.breather) {
         d *= 0.55;
-    } else if (id % 5 == 4) {
+    } else if (id % 5 == 4) {  // the peak before a breather
         d = std::min(1.0, d + 0.08);
     }
     plan.difficulty = d;
 
     plan.colours = id <= 30 ? 3 : id <= 110 ? 4 : id <= 260 ? 5 : 6;
-    if (plan.breather) {
+    // Six colours make a board to be cleared far harder than one of bones (the shooter keeps
+    // handing out colours long gone from the board), so clear levels show six only on peaks.
+    const bool peak = id % 5 == 4;
+    if (plan.breather || (plan.kind == Kind::Clear && plan.colours == 6 && !peak)) {
         plan.colours = std::max(3, plan.colours - 1);
     }
-    plan.rows = 5 + static_cast<int>(std::lround(d * 11.0));
-    plan.density = 0.6 + 0.35 * d;
+    // A board to be cleared grows less than one where only the bones count.
+    const bool clear = plan.kind == Kind::Clear;
+    plan.rows = 5 + static_cast<int>(std::lround(d * (clear ? 8.0 : 11.0)));
+    plan.density = 0.6 + (clear ? 0.25 : 0.35) * d;
     plan.clustering = 0.68 - 0.3 * d;
     plan.specialRate = 0.03 + 0.08 * d;
     return plan;
@@ -335,8 +342,9 @@ int countColour(const Matrix& m, int colour) {
 }
 
 // Whether a special may sit in a cell: in a clear level nothing that cannot be matched or
-// blown up hangs from the ceiling (it could never leave the board); on a wheel nothing sits
-// right beside the hub, and no thunder shares the hub's row.
+// blown up hangs from the ceiling (it could never leave the board), and nothing that swallows
+// shots guards it; on a wheel nothing sits right beside the hub, and no thunder shares the
+// hub's row.
 bool specialAllowed(const Matrix& m, Kind kind, int special, int r, int c) {
     const int v = at(m, r, c);
     if (v < BLUE || v > 6) {
@@ -349,8 +357,15 @@ bool specialAllowed(const Matrix& m, Kind kind, int special, int r, int c) {
         if (special == THUNDER && r == kHubRow) {
             return false;
         }
-    } else if (kind == Kind::Clear && r == 0 && special != BOMB && special != THUNDER) {
-        return false;
+    } else if (kind == Kind::Clear) {
+        if (r == 0 && special != BOMB && special != THUNDER) {
+            return false;
+        }
+        // A shot landing beside a thorn or power ball is lost, so none sits where it would
+        // guard the cells below the ceiling: a ceiling bubble could then never be matched.
+        if ((special == THORN || special == POWERBALL) && r < 3) {
+            return false;
+        }
     }
     return true;
 }
@@ -438,7 +453,7 @@ int designShots(const LevelDesigner::Level& level, const Plan& plan) {
     if (level.kind == Kind::Clear) {
         estimate = n * 0.34 + plan.colours * 2.0 + hazards + 6.0;
     } else {
-        estimate = level.bones * 1.5 + n * 0.24 + plan.colours * 2.0 + hazards * 0.5 + 6.0;
+        estimate = level.bones * 2.0 + n * 0.15 + plan.colours * 2.0 + hazards * 0.5 + 6.0;
     }
     double slack = 1.3 - 0.25 * (plan.id - 1) / 479.0;
     if (plan.breather) {
@@ -448,6 +463,26 @@ int designShots(const LevelDesigner::Level& level, const Plan& plan) {
         slack *= 1.2;  // room to try the boosters these levels teach
     }
     return std::clamp(static_cast<int>(std::lround(estimate * slack)), 12, 90);
+}
+
+// Plays the level a few times with the rough player; when its median game needs more shots
+// than designed (with a fifth to spare), the limit grows to that. Its games either go well or
+// run away under unwanted colours, so the median, not the worst game, is the yardstick.
+void checkShotsByPlay(LevelDesigner::Level& level) {
+    constexpr int kGames = 16;
+    constexpr int kLost = 999;
+    std::array<int, kGames> needed{};
+    for (int game = 0; game < kGames; ++game) {
+        const uint64_t seed = kSeed + static_cast<uint64_t>(level.id) * 1000u + game;
+        const PlaySimulator::Result r = PlaySimulator::play(level, seed, 150);
+        needed[static_cast<size_t>(game)] = r.won ? r.shots : kLost;
+    }
+    std::sort(needed.begin(), needed.end());
+    level.playedShots = needed[kGames / 2 - 1];
+    const int wanted = static_cast<int>(std::ceil(std::min(level.playedShots, 150) * 1.2));
+    if (wanted > level.shots) {
+        level.shots = std::min(kMaxShots, wanted);
+    }
 }
 
 }  // namespace
@@ -492,7 +527,22 @@ const char* LevelDesigner::kindName(Kind kind) {
 }
 
 LevelDesigner::Level LevelDesigner::design(int id) {
-    DesignRandom rng(kSeed ^ (static_cast<uint64_t>(id) * 0x9E3779B97F4A7C15ull));
+    // A board the rough player cannot finish within the largest limit is drawn again, and so
+    // is one that falls apart at the first shot or two (a ceiling of one colour, say).
+    Level level;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        level = designAttempt(id, attempt);
+        const int fewest = level.kind == Kind::Clear ? 3 : 2;
+        if (level.playedShots * 6 <= kMaxShots * 5 && (id <= 3 || level.playedShots >= fewest)) {
+            break;
+        }
+    }
+    return level;
+}
+
+LevelDesigner::Level LevelDesigner::designAttempt(int id, int attempt) {
+    DesignRandom rng(kSeed ^ (static_cast<uint64_t>(id) * 0x9E3779B97F4A7C15ull) ^
+                     (static_cast<uint64_t>(attempt) << 48));
     Plan plan = makePlan(id);
     Level level;
     level.id = id;
@@ -572,6 +622,7 @@ LevelDesigner::Level LevelDesigner::design(int id) {
         level.colours += countColour(level.bubbles, colour) > 0;
     }
     level.shots = designShots(level, plan);
+    checkShotsByPlay(level);
     return level;
 }
 

@@ -20,6 +20,8 @@ public:
         bool appoint = false;
         std::vector<int> appointBubbles;
         Matrix bubbles;
+        // Median shots the generator's rough player needed to win (999: it mostly lost).
+        int playedShots = 0;
 
         int winWay() const { return kind == Kind::Clear ? 2 : 1; }
         int playType() const { return kind == Kind::Steer ? 2 : 1; }
@@ -33,6 +35,8 @@ public:
     static constexpr int LEVEL_COUNT = 480;
 
     static Level design(int id);
+    // One drawing of a level; design() draws again when the board proves too hard.
+    static Level designAttempt(int id, int attempt);
     // Problems with a designed level (empty when it is sound).
     static std::vector<std::string> check(const Level& level);
     static const char* kindName(Kind kind);

@@ -30,7 +30,8 @@ std::string levelPath(const std::string& dir, int id) {
 }
 
 int writeAll(const std::string& dir) {
-    std::string table = "level\tkind\tplayType\twinWay\tboneCount\tshots\tcolours\trows\tbubbles\n";
+    std::string table =
+        "level\tkind\tplayType\twinWay\tboneCount\tshots\tcolours\trows\tbubbles\tplayedShots\n";
     int failures = 0;
     for (int id = 1; id <= LevelDesigner::LEVEL_COUNT; ++id) {
         const LevelDesigner::Level level = LevelDesigner::design(id);
@@ -45,7 +46,8 @@ int writeAll(const std::string& dir) {
                  std::to_string(level.playType()) + "\t" + std::to_string(level.winWay()) + "\t" +
                  std::to_string(level.bones) + "\t" + std::to_string(level.shots) + "\t" +
                  std::to_string(level.colours) + "\t" + std::to_string(level.bubbles.size()) +
-                 "\t" + std::to_string(level.bubbleCount()) + "\n";
+                 "\t" + std::to_string(level.bubbleCount()) + "\t" +
+                 std::to_string(level.playedShots) + "\n";
     }
     if (!writeFile(dir + "/expected.tsv", table)) {
         return 1;
@@ -76,9 +78,9 @@ int combine(const std::string& dir, const std::string& outPath) {
 int summary() {
     for (int id = 1; id <= LevelDesigner::LEVEL_COUNT; ++id) {
         const LevelDesigner::Level level = LevelDesigner::design(id);
-        std::printf("%3d %-5s colours %d rows %2zu bubbles %3d bones %d shots %2d\n", id,
+        std::printf("%3d %-5s colours %d rows %2zu bubbles %3d bones %d shots %2d played %3d\n", id,
                     LevelDesigner::kindName(level.kind), level.colours, level.bubbles.size(),
-                    level.bubbleCount(), level.bones, level.shots);
+                    level.bubbleCount(), level.bones, level.shots, level.playedShots);
     }
     return 0;
 }
