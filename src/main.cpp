@@ -11,6 +11,8 @@
 #include "engine/backend/HeadlessRunner.h"
 #include "engine/backend/WindowRunner.h"
 #include "engine/device/Device.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
 
 namespace {
 
@@ -50,6 +52,13 @@ int main(int argc, char** argv) {
         AppDelegate app;
         status = options.headless ? engine::HeadlessRunner::run(app, script)
                                   : engine::WindowRunner::run(app, script);
+    }
+    engine::View* view = engine::Director::getInstance()->getView();
+    if (!options.headless && (!view || view->isHeadless())) {
+        std::fputs(
+            "bubble: no window could be opened (is there a display?); --headless runs "
+            "without one\n",
+            stderr);
     }
     SDL_Quit();
     return status;

@@ -53,6 +53,15 @@ bool SdlWindowView::open(const std::string& title, int width, int height) {
         log("WINDOW: no video: %s", SDL_GetError());
         return false;
     }
+    // With no display SDL falls back to drivers that show nothing; a window nobody can see is
+    // only wanted when asked for by name (tests use the dummy driver).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        log("WINDOW: no display to open a window on");
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surfaceAttributes.redBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surfaceAttributes.greenBits);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, surfaceAttributes.blueBits);

@@ -192,4 +192,11 @@ TEST_F(ExecutableTest, WindowRunsUnderXvfbAndExitsCleanly) {
     EXPECT_EQ(analytics.find("applicationDidEnterBackground"), std::string::npos) << analytics;
 }
 
+TEST_F(ExecutableTest, WithoutADisplayTheWindowRunSaysSo) {
+    const Outcome o =
+        run({"--frames", "5"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+    EXPECT_NE(o.err.find("no window could be opened"), std::string::npos) << o.err;
+}
+
 }  // namespace
