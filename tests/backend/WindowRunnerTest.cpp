@@ -100,7 +100,12 @@ public:
             case 8:
                 window(SDL_WINDOWEVENT_MINIMIZED);
                 break;  // while the finger is down
+            case 9:
+                visibleBefore = engine::Director::getInstance()->getVisibleSize();
+                SDL_SetWindowSize(view->getWindow(), 640, 568);  // twice as wide as high
+                break;
             case 10:
+                visibleAfter = engine::Director::getInstance()->getVisibleSize();
                 window(SDL_WINDOWEVENT_CLOSE);
                 break;
             default:
@@ -138,6 +143,7 @@ public:
     engine::SdlWindowView* view = nullptr;
     std::vector<Seen> seen;
     int frames = 0;
+    engine::Size visibleBefore, visibleAfter;
 };
 
 class WindowRunnerTest : public EngineTest {
@@ -186,7 +192,10 @@ TEST_F(WindowRunnerTest, MouseIsTheTouchAndMinimisingPausesUntilRestored) {
     }
     // Closed during frame 10's events: frame 10 was the last one stepped.
     EXPECT_EQ(app.frames, 10);
-    // The window shows the last frame drawn: the green half on the left, black on the right.
+    // The height still shows 1136 points; the width follows the window.
+    EXPECT_EQ(app.visibleBefore, engine::Size(640, 1136));
+    EXPECT_EQ(app.visibleAfter, engine::Size(1280, 1136));
+    // The window shows the last frame drawn: the green design half on the left quarter now.
     SDL_Surface* shown = SDL_GetWindowSurface(app.view->getWindow());
     ASSERT_NE(shown, nullptr);
     auto colourAt = [shown](int x, int y) {
