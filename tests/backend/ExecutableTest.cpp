@@ -64,6 +64,14 @@ protected:
     fs::path dir_;
 };
 
+// For runs that open SDL's video: under the leak checker the display client libraries (X,
+// D-Bus, EGL), loaded and unloaded by SDL, leave allocations behind that are not ours. The
+// headless runs keep checking our own.
+std::string withoutLeakCheck() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return quoted("ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0");
+}
+
 struct Rgb {
     int r, g, b;
 };
@@ -174,15 +182,10 @@ TEST_F(ExecutableTest, WindowRunsUnderXvfbAndExitsCleanly) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
-    // The suite runs with the dummy video driver; the window needs the X server. Under the
-    // leak checker the X and D-Bus client libraries, loaded and unloaded by SDL, leave
-    // allocations behind that are not ours; the headless runs check our own.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string leaks =
-        quoted("ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0");
-    const Outcome o =
-        run({"--frames", "60", "--screenshot", "30:window.png"},
-            "env -u SDL_VIDEODRIVER " + leaks + " xvfb-run -a -s '-screen 0 1280x1400x24'");
+    // The suite runs with the dummy video driver; the window needs the X server.
+    const Outcome o = run({"--frames", "60", "--screenshot", "30:window.png"},
+                          "env -u SDL_VIDEODRIVER " + withoutLeakCheck() +
+                              " xvfb-run -a -s '-screen 0 1280x1400x24'");
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.err.find("no window could be opened"), std::string::npos) << o.err;
     EXPECT_TRUE(fs::exists(dir_ / "window.png")) << o.err;
@@ -194,7 +197,8 @@ TEST_F(ExecutableTest, WindowRunsUnderXvfbAndExitsCleanly) {
 
 TEST_F(ExecutableTest, WithoutADisplayTheWindowRunSaysSo) {
     const Outcome o =
-        run({"--frames", "5"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+        run({"--frames", "5"},
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + withoutLeakCheck());
     EXPECT_EQ(o.exitCode, 1) << o.err;
     EXPECT_NE(o.err.find("no window could be opened"), std::string::npos) << o.err;
 }
