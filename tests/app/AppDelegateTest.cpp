@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "audio/AudioManager.h"
 #include "data/CDes32.h"
 #include "data/DataCenter.h"
+#include "engine/audio/MixerAudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -286,6 +288,36 @@ TEST_F(AppDelegateTest, FirstSceneShowsTheNameInThePlayersLanguage) {
     engine::Device::clearLanguageOverride();
     EXPECT_EQ(BubbleLanguage::textFor("TEXT_GAME_NAME", BubbleLanguage::LANGUAGE_ENGLISH),
               "BUBBLE\nKELVORA");
+}
+
+TEST_F(AppDelegateTest, SoundPlaysThroughTheMixerOrFallsSilent) {
+    struct Case {
+        const char* driver;
+        bool mixer;
+    };
+    const Case cases[] = {{"dummy", true}, {"no-such-driver", false}};
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->setView(engine::View::create());
+        AppDelegate::Services sound = testServices();
+        sound.mixerAudio = true;
+        launch(sound);
+        engine::AudioEngine& playing = engine::AudioEngine::getInstance();
+        EXPECT_EQ(dynamic_cast<engine::MixerAudioEngine*>(&playing) != nullptr, c.mixer)
+            << c.driver;
+        EXPECT_EQ(dynamic_cast<engine::RecordingAudioEngine*>(&playing) != nullptr, !c.mixer)
+            << c.driver;
+        EXPECT_NE(dynamic_cast<SplashScene*>(runningScene()), nullptr) << c.driver;
+        engine::RecordingAudioEngine::install();
+    }
+    if (before) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
 }
 
 }  // namespace
