@@ -203,4 +203,19 @@ TEST_F(ExecutableTest, WithoutADisplayTheWindowRunSaysSo) {
     EXPECT_NE(o.err.find("no window could be opened"), std::string::npos) << o.err;
 }
 
+TEST_F(ExecutableTest, MissingResourcesAreDrawnAsNothing) {
+    // A copy of the executable with no res/ beside it finds no art, font or text at all.
+    const fs::path lonely = dir_ / "bin" / "bubble";
+    fs::create_directories(lonely.parent_path());
+    fs::copy_file(binary_, lonely);
+    binary_ = lonely;
+    const Outcome o = run({"--headless", "--frames", "30", "--screenshot", "30:bare.png"});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    SDL_Surface* shot = IMG_Load((dir_ / "bare.png").string().c_str());
+    ASSERT_NE(shot, nullptr) << o.err;
+    EXPECT_EQ(shot->w, 640);
+    SDL_FreeSurface(shot);
+    EXPECT_NE(o.err.find("imgs/Bubble.plist"), std::string::npos) << "the missing sheet is logged";
+}
+
 }  // namespace
