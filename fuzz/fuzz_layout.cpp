@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
+#include "engine/resource/BitmapFont.h"
 #include "engine/resource/FontCache.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/TextureCache.h"
@@ -33,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::SpriteFrameCache::getInstance().removeSpriteFrames();
     engine::TextureCache::getInstance().removeAll();
     engine::FontCache::getInstance().removeAll();
+    engine::BitmapFont::purgeCache();
     return 0;
 }
