@@ -54,17 +54,10 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
-    SpriteFrame* frame = nullptr;
-    if (frameName.empty()) {
-        static bool logged = false;
-        if (!logged) {
-            log("SPRITE: empty sprite frame name");
-            logged = true;
-        }
-    } else {
-        // The cache logs each missing name once.
-        frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
-    }
+    // An empty name is a deliberate "draw nothing" (a bubble drawn only by its children);
+    // the cache logs each missing non-empty name once.
+    SpriteFrame* frame =
+        frameName.empty() ? nullptr : SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     setSpriteFrame(frame);
 }
 
