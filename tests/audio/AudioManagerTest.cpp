@@ -49,29 +49,6 @@ protected:
     AudioManager* audio_ = nullptr;
 };
 
-TEST_F(AudioManagerTest, LoadPreloadsEveryEffectInTableOrderAndNoMusic) {
-    audio_->loadMusic();
-    std::vector<std::string> preloaded;
-    for (const AudioCall& call : recorder_->calls()) {
-        EXPECT_NE(call.op, AudioCall::Op::PreloadMusic) << call.path;
-        if (call.op == AudioCall::Op::PreloadEffect) {
-            preloaded.push_back(call.path);
-        }
-    }
-    ASSERT_EQ(preloaded.size(), AUDIO_EFFECT_FILES.size());
-    for (std::size_t i = 0; i < preloaded.size(); ++i) {
-        EXPECT_EQ(preloaded[i], AUDIO_EFFECT_FILES[i].file) << i;
-    }
-    EXPECT_EQ(preloaded.front(), "music/MenuClick.mp3");
-    EXPECT_EQ(preloaded.back(), "music/CartoonAmazing.mp3");
-}
-
-TEST_F(AudioManagerTest, NothingPlaysBeforeTheTablesAreLoaded) {
-    EXPECT_EQ(audio_->playEffectClick(), AudioManager::kNoEffect);
-    audio_->playSelectBG();
-    EXPECT_TRUE(recorder_->calls().empty());
-}
-
 struct NamedEffect {
     unsigned int (*play)(AudioManager&);
     const char* file;
@@ -104,6 +81,34 @@ const NamedEffect kNamedEffects[] = {
     {[](AudioManager& a) { return a.playEffectAwesome(); }, "music/CartoonAwesome.mp3"},
     {[](AudioManager& a) { return a.playEffectAmazing(); }, "music/CartoonAmazing.mp3"},
 };
+
+// The table order is the named operations' order with the two preload-only keys in between.
+TEST_F(AudioManagerTest, LoadPreloadsEveryEffectInTableOrderAndNoMusic) {
+    std::vector<std::string> expected;
+    for (const NamedEffect& effect : kNamedEffects) {
+        expected.push_back(effect.file);
+    }
+    expected.insert(expected.begin() + 5, "music/MenuPopup.mp3");
+    expected.insert(expected.begin() + 10, "music/BubbleStop.mp3");
+    EXPECT_STREQ(AUDIO_EFFECT_FILES[5].key, "AUDIO_KEY_MENU_BUBBLE_POPUP");
+    EXPECT_STREQ(AUDIO_EFFECT_FILES[10].key, "AUDIO_KEY_BUBBLE_SHOOT_POP");
+
+    audio_->loadMusic();
+    std::vector<std::string> preloaded;
+    for (const AudioCall& call : recorder_->calls()) {
+        EXPECT_NE(call.op, AudioCall::Op::PreloadMusic) << call.path;
+        if (call.op == AudioCall::Op::PreloadEffect) {
+            preloaded.push_back(call.path);
+        }
+    }
+    EXPECT_EQ(preloaded, expected);
+}
+
+TEST_F(AudioManagerTest, NothingPlaysBeforeTheTablesAreLoaded) {
+    EXPECT_EQ(audio_->playEffectClick(), AudioManager::kNoEffect);
+    audio_->playSelectBG();
+    EXPECT_TRUE(recorder_->calls().empty());
+}
 
 TEST_F(AudioManagerTest, EachNamedEffectPlaysItsFileOnceAtUnitPitchAndGain) {
     loaded();
