@@ -38,7 +38,7 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
     {"TEXT_BUY_3EXCHANGE", "Three Exchange", "三球交换", "三球交換", "3개 교환", "3つ交換"},
     {"TEXT_BUY_3EXCHANGE_DESCRIB", "exchange current with two \n other bubbles",
      "当前泡泡可与另外\n两个泡泡交换", "目前的泡泡可與另外\n兩顆泡泡交換",
-     "지금 버블을 다른\n버블 두 개와 교환", "今のバブルを\nほかの2つと交換"},
+     "현재 버블을 다른\n버블 두 개와 교환", "今のバブルを\nほかの2つと交換"},
     {"TEXT_LEVEL_COMPLTED", "Level Completed", "关卡完成", "關卡完成", "레벨 완료", "レベルクリア"},
     {"TEXT_SCORE", "Score", "得分", "得分", "점수", "スコア"},
     {"TEXT_CONTINUE", "Continue", "继续", "繼續", "계속하기", "つづける"},
