@@ -13,6 +13,7 @@
 #include "engine/device/Device.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
+#include "screens/Tools.h"
 #include "services/MobClickCpp.h"
 
 namespace {
@@ -132,7 +133,7 @@ DataCenter::~DataCenter() = default;
 
 int DataCenter::chooseLanguage() {
     const int code = engine::Device::getLanguageCode();
-    if (code == 1 && engine::Device::getLanguageTag() == "zh-Hant") {
+    if (code == 1 && Tools::isTWChinese()) {
         return 19;
     }
     return code;
