@@ -173,8 +173,8 @@ TEST_F(BBubbleTest, UnIceRemovesAllChildrenOfAnIcedBubbleOnly) {
     const UnIceCase cases[] = {
         {BUBBLE_BONE, false, {"shell"}},  // not iced: untouched
         {BUBBLE_POWERBALL, false, {"ball"}},
-        {-BUBBLE_BONE, false, {}},  // the shell goes with the
-                                    // ice
+        // The shell goes with the ice.
+        {-BUBBLE_BONE, false, {}},
         {-BUBBLE_POWERBALL, false, {}},
         {-BUBBLE_GREEN, true, {}},
         {-BUBBLE_GREEN, false, {}},
