@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,59 @@ TEST(TextTable, KeysAreUniqueAndStartAndEndWhereScreensExpect) {
     std::set<std::string> keys;
     for (const BUBBLE_TEXT& row : rows) {
         EXPECT_TRUE(keys.insert(row.key).second) << "duplicate key " << row.key;
+    }
+}
+
+// The English column as the screens and layouts were made for it, misspellings included.
+TEST(TextTable, RowsHoldTheKeysAndEnglishTextsInTheirOrder) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"TEXT_GAME_NAME", "BUBBLE\nKELVORA"},
+        {"TEXT_GAME_LOADING", "Loading"},
+        {"TEXT_MENU", "Menu"},
+        {"TEXT_MAIN_MENU", "Main Menu"},
+        {"TEXT_COME_ON", "Come on"},
+        {"TEXT_QUIT_GAME", "Quit Game"},
+        {"TEXT_BACK_GAME", "Back to Game"},
+        {"TEXT_QUIT_LEVEL", "Quit Level"},
+        {"TEXT_QUIT_LEVEL_ASSURE", "Quit Level"},
+        {"TEXT_QUIT_LEVEL_BAD_NEWS", "You will lose a life"},
+        {"TEXT_LEVEL", "LEVEL"},
+        {"TEXT_PLAY", "Play"},
+        {"TEXT_BUY_NOW", "Buy Now"},
+        {"TEXT_WIN", "Win"},
+        {"TEXT_CONTACT", "Contact us"},
+        {"TEXT_BUY_BOSTTER", "Buy Bostters"},
+        {"TEXT_BUY_LIFE", "Heart"},
+        {"TEXT_BUY_LIFE_DESCRIB", "Make Hearts Full"},
+        {"TEXT_BUY_RAINBOW", "Rainbow Bubble"},
+        {"TEXT_BUY_RAINBOW_DESCRIB", "any other color bubble"},
+        {"TEXT_BUY_BUBBLEBOX", "Bubble Box"},
+        {"TEXT_BUY_BUBBLEBOX_DESCRIB", "+5 Bubbles"},
+        {"TEXT_BUY_3EXCHANGE", "Three Exchange"},
+        {"TEXT_BUY_3EXCHANGE_DESCRIB", "exchange current with two \n other bubbles"},
+        {"TEXT_LEVEL_COMPLTED", "Level Completed"},
+        {"TEXT_SCORE", "Score"},
+        {"TEXT_CONTINUE", "Continue"},
+        {"TEXT_LEVEL_FAILED", "Level Failed"},
+        {"TEXT_LEVEL_REYTRY", "Retry"},
+        {"TEXT_SAVE_TITLE", "So Close"},
+        {"TEXT_SAVE_REMIND1", "Save a life"},
+        {"TEXT_SAVE_REMIND2", "+5 bubbles"},
+        {"TEXT_HELP_TAP", "Tap screen to\n shoot bubbles"},
+        {"TEXT_HELP_HOLD", "Hold to change\n shoot driections"},
+        {"TEXT_HELP_AIM", "Get enough bones\nto win this level"},
+        {"TEXT_HELP_EXCHANGE", "Tap this area to\n exchange bubble"},
+        {"TEXT_HELP_RAINBOW", "Tap to use rainbow\n bubble"},
+        {"TEXT_HELP_3EXCHANGE", "Tap to use\n3-Exchange bubble"},
+        {"TEXT_HELP_ADDBUBBLE", "Tap to add more\n bubbles"},
+        {"TEXT_HELP_ROTATE", "Bubbles roate by\n shooting"},
+        {"TEXT_GE", ""},
+    };
+    auto rows = TextTable::rows();
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_STREQ(rows[i].key, expected[i].first) << "row " << i;
+        EXPECT_STREQ(rows[i].english, expected[i].second) << "row " << i;
     }
 }
 
