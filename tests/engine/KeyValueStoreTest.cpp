@@ -45,17 +45,17 @@ TEST(KeyValueStoreTest, InMemoryStoreSetsGetsAndDeletes) {
 TEST(KeyValueStoreTest, ValuesSurviveReopeningTheFile) {
     TempFolder folder;
     std::string path = folder.file("deeper/data/store.db");  // folders made on demand
-    {
-        KeyValueStore store;
-        ASSERT_TRUE(store.openFile(path));
-        EXPECT_TRUE(store.isFileBacked());
-        for (const auto& [key, value] : kAwkwardPairs) store.setStringForKey(key, value);
-        store.setStringForKey("doomed", "x");
-        store.setStringForKey("changed", "old");
-        store.setStringForKey("changed", "new");
-        store.deleteValueForKey("doomed");
-        // No close: every set is committed when it returns.
-    }
+    KeyValueStore store;
+    ASSERT_TRUE(store.openFile(path));
+    EXPECT_TRUE(store.isFileBacked());
+    for (const auto& [key, value] : kAwkwardPairs) store.setStringForKey(key, value);
+    store.setStringForKey("doomed", "x");
+    store.setStringForKey("changed", "old");
+    store.setStringForKey("changed", "new");
+    store.deleteValueForKey("doomed");
+
+    // The writer stays open: a second connection sees only what each set has already
+    // committed, as after a crash that skipped the close.
     KeyValueStore reopened;
     ASSERT_TRUE(reopened.openFile(path));
     for (const auto& [key, value] : kAwkwardPairs) {
@@ -64,6 +64,13 @@ TEST(KeyValueStoreTest, ValuesSurviveReopeningTheFile) {
     EXPECT_EQ(reopened.getStringForKey("changed"), "new");
     EXPECT_EQ(reopened.getStringForKey("doomed", "deleted"), "deleted");
     // The injection attempts above did not touch the table.
+    EXPECT_EQ(reopened.getStringForKey("BUBBLE_DATA"), kAwkwardPairs[0].second);
+
+    // And after a proper close the file still holds them.
+    store.close();
+    reopened.close();
+    ASSERT_TRUE(reopened.openFile(path));
+    EXPECT_EQ(reopened.getStringForKey("changed"), "new");
     EXPECT_EQ(reopened.getStringForKey("BUBBLE_DATA"), kAwkwardPairs[0].second);
 }
 
