@@ -181,7 +181,8 @@ bool Timeline::parse(const std::string& text, int index, const std::string& name
     }
     const rapidjson::Value& timeline = (*timelines)[static_cast<rapidjson::SizeType>(index)];
     const rapidjson::Value* fps = json::member(timeline, "fps");
-    if (fps && fps->IsNumber() && fps->GetDouble() > 0)
+    // A rate that overflows a float would turn the running time into NaN.
+    if (fps && fps->IsNumber() && fps->GetDouble() > 0 && std::isfinite(fps->GetFloat()))
         fps_ = fps->GetFloat();
     const rapidjson::Value* length = json::member(timeline, "length");
     if (!length || !length->IsInt() || length->GetInt() < 0) {

@@ -199,6 +199,27 @@ TEST_F(TimelineTest, AbsentTimelinesAreNullAndLogged) {
     EXPECT_FALSE(logs.empty());
 }
 
+TEST_F(TimelineTest, AFrameRateBeyondFloatIsIgnored) {
+    // 1e39 frames a second does not fit a float; taken as it is, the looping time would
+    // become NaN and the current frame garbage.
+    const std::string text = R"({"timelines": [{"fps": 1e39, "length": 10, "tracks": [
+        {"node": "Node_box", "keys": [{"frame": 0, "rotation": 0}, {"frame": 10, "rotation": 90}]}
+    ]}]})";
+    Node* target = Node::create();
+    Node* boxNode = Node::create();
+    boxNode->setName("Node_box");
+    target->addChild(boxNode);
+    scene->addChild(target);
+    Timeline* timeline = Timeline::createFromString(text, 0, "Fast.csb");
+    ASSERT_NE(timeline, nullptr);
+    target->runAction(timeline);
+    timeline->gotoFrameAndPlay(0, true);
+    step(5);
+    EXPECT_EQ(timeline->getTimeSpeedFps(), 60.0f);
+    EXPECT_EQ(timeline->getCurrentFrame(), 5);
+    EXPECT_NEAR(boxNode->getRotation(), 45, 1e-3);
+}
+
 TEST_F(TimelineTest, SpriteFramesSwitchAtTheirKeys) {
     engine::Texture* sheet = registerTestTexture("sheet.png", 64, 64);
     auto& frames = engine::SpriteFrameCache::getInstance();
