@@ -152,6 +152,26 @@ INSTANTIATE_TEST_SUITE_P(
                       {40 * std::sqrt(0.5f), -40 * std::sqrt(0.5f)}}),
     [](const auto& info) { return harness::caseName(info.param.what); });
 
+TEST_F(NodeTest, WorldSpaceGoesThroughEveryAncestorsTransform) {
+    // The parent turns and scales, not just moves: a point must pass through all of it.
+    Node* outer = Node::create();
+    outer->setPosition(100, 50);
+    outer->setRotation(90);
+    outer->setScale(2);
+    Node* inner = Node::create();
+    inner->setPosition(10, 0);
+    inner->setScale(0.5f, 1);
+    outer->addChild(inner);
+    // (4, 6) -> inner scale (2, 6) -> (12, 6) in outer -> scale (24, 12) -> a clockwise
+    // quarter turn (12, -24) -> (112, 26).
+    Vec2 world = inner->convertToWorldSpace(Vec2(4, 6));
+    EXPECT_NEAR(world.x, 112, 1e-3);
+    EXPECT_NEAR(world.y, 26, 1e-3);
+    Vec2 back = inner->convertToNodeSpace(Vec2(112, 26));
+    EXPECT_NEAR(back.x, 4, 1e-3);
+    EXPECT_NEAR(back.y, 6, 1e-3);
+}
+
 TEST_F(NodeTest, TransformFollowsChanges) {
     Node* node = Node::create();
     node->setContentSize(Size(10, 10));

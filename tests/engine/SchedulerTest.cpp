@@ -73,11 +73,14 @@ TEST_F(SchedulerTest, CallbacksRunInTheOrderTheyWereScheduled) {
     scene->addChild(other);
     node->schedule([&](float) { order.push_back("a"); }, "a");
     other->schedule([&](float) { order.push_back("b"); }, "b");
+    // An interval callback takes its turn among the per-frame ones when it is due.
+    other->schedule([&](float) { order.push_back("i"); }, 0.05f, "i");
     node->schedule([&](float) { order.push_back("c"); }, "c");
     // Rescheduling keeps the place in the order.
     node->schedule([&](float) { order.push_back("a2"); }, "a");
-    step();
-    EXPECT_EQ(order, (std::vector<std::string>{"a2", "b", "c"}));
+    step(3);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"a2", "b", "c", "a2", "b", "c", "a2", "b", "i", "c"}));
 }
 
 TEST_F(SchedulerTest, StoppedByKeyWithoutTouchingOthers) {
