@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"TintTo", [] { return TintTo::create(1, 200, 0, 0); }, 30, red, 150},
         ValueCase{"TintBy clamps", [] { return TintBy::create(1, 300, 0, 0); }, 60, red, 255},
         ValueCase{"Hide", [] { return Hide::create(); }, 1, visible, 0},
+        ValueCase{"Show after Hide",
+                  [] { return Sequence::create(Hide::create(), Show::create()); }, 1, visible, 1},
         ValueCase{"Place", [] { return Place::create(Vec2(7, 8)); }, 1, posX, 7},
         ValueCase{"Sequence second half",
                   [] {
