@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,50 @@ TEST_F(LevelBookkeepingTest, LanguageChoiceAndCycle) {
     DataCenter::resetForTests();
     data()->changeLan();
     EXPECT_EQ(data()->getLan(), 2);
+}
+
+// Keeps, for every analytics call, the save record the store held at that moment.
+class StoreSnapshotSink : public umeng::AnalyticsSink {
+public:
+    void record(const std::string& call, const std::string&) override {
+        seen.push_back(
+            {call, engine::KeyValueStore::getInstance().getStringForKey("BUBBLE_DATA", "")});
+    }
+    struct Seen {
+        std::string call;
+        std::string record;
+    };
+    std::vector<Seen> seen;
+};
+
+TEST_F(LevelBookkeepingTest, EveryChangeIsStoredBeforeItIsReported) {
+    auto owned = std::make_unique<StoreSnapshotSink>();
+    StoreSnapshotSink* sink = owned.get();
+    umeng::MobClickCpp::setSink(std::move(owned));
+    struct Step {
+        const char* what;
+        void (*run)(DataCenter*);
+    };
+    const Step steps[] = {
+        {"start", [](DataCenter* dc) { dc->playLevel(1); }},
+        {"win", [](DataCenter* dc) { dc->winLevel(1, 2, 900, 12); }},
+        {"next start", [](DataCenter* dc) { dc->playLevel(2); }},
+        {"loss", [](DataCenter* dc) { dc->lostLevel(2); }},
+        {"rainbow", [](DataCenter* dc) { dc->consumeRainbowlBall(); }},
+        {"extra bubbles", [](DataCenter* dc) { dc->consumeAddBubble(); }},
+        {"third bubble", [](DataCenter* dc) { dc->consumeExchange3(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::string before = saved();
+        sink->seen.clear();
+        step.run(data());
+        EXPECT_NE(saved(), before);
+        ASSERT_FALSE(sink->seen.empty());
+        for (const auto& call : sink->seen) {
+            EXPECT_EQ(call.record, saved()) << call.call;
+        }
+    }
 }
 
 }  // namespace

@@ -116,4 +116,36 @@ TEST(LevelConfigTest, NothingToDrawFromGivesBlueAndLogsOnce) {
     EXPECT_EQ(logged.size(), 1u);
 }
 
+// Replays the generator by hand: before each draw the history moves on by one, and a draw that
+// repeats both earlier indices is drawn again, at most five times. Two colours make repeats and
+// exhausted redraws common enough to show any slip in that rule.
+TEST(LevelConfigTest, DrawsFollowTheHistoryRule) {
+    constexpr int kDraws = 2000;
+    srand48(2024);
+    LevelConfig config = configWith({{4, 0, 6}});
+    std::vector<int> drawn;
+    for (int i = 0; i < kDraws; ++i) {
+        drawn.push_back(config.drawBubbleType());
+    }
+    srand48(2024);
+    const int colours[] = {4, 6};
+    long twoAgo = 0;
+    long oneAgo = 0;
+    long latest = 0;
+    int exhausted = 0;
+    for (int i = 0; i < kDraws; ++i) {
+        twoAgo = oneAgo;
+        oneAgo = latest;
+        long index = lrand48() % 2;
+        int redraws = 0;
+        for (; redraws < 5 && index == twoAgo && index == oneAgo; ++redraws) {
+            index = lrand48() % 2;
+        }
+        exhausted += redraws == 5 && index == twoAgo && index == oneAgo;
+        latest = index;
+        ASSERT_EQ(drawn[static_cast<size_t>(i)], colours[index]) << "draw " << i;
+    }
+    EXPECT_GT(exhausted, 0);
+}
+
 }  // namespace

@@ -113,10 +113,12 @@ TEST_F(LivesAndBoostersTest, TriesOpenTheShopOnlyWhenNothingIsLeft) {
         data()->lostLevel(1);
     }
     EXPECT_FALSE(data()->tryMoreThanOneLife(&listener));
+    data()->justBuyLife();
     engine::setLogSink({});
-    ASSERT_EQ(logged.size(), 2u);
-    EXPECT_NE(logged[0].find("item 2"), std::string::npos);
-    EXPECT_NE(logged[1].find("item 0"), std::string::npos);
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_NE(logged[0].find("item 2, listener set"), std::string::npos);
+    EXPECT_NE(logged[1].find("item 0, listener set"), std::string::npos);
+    EXPECT_NE(logged[2].find("item 0, listener none"), std::string::npos);
 }
 
 TEST_F(LivesAndBoostersTest, Coins) {
@@ -143,16 +145,21 @@ struct Family {
     std::function<int(DataCenter*)> count;
     std::function<void(DataCenter*, int)> add;
     std::function<bool(DataCenter*)> use;
+    std::function<bool(DataCenter*, BuyBostterListener*)> tryUse;
+    const char* shopItem;  // as the booster shop's log line names it
 };
 
 TEST_F(LivesAndBoostersTest, BoosterFamiliesCountSaveAndReportUse) {
     const Family families[] = {
         {"USE_RAINBOW", "bColorfulCount", 5, &DataCenter::getRainbowBallCount,
-         &DataCenter::addRainbowBall, &DataCenter::consumeRainbowlBall},
+         &DataCenter::addRainbowBall, &DataCenter::consumeRainbowlBall,
+         &DataCenter::tryConsumeRainbowlBall, "item 1, listener set"},
         {"USE_ADDBUBBLE", "bAddBubbleCount", 3, &DataCenter::getAddBubbleCount,
-         &DataCenter::addAddBubble, &DataCenter::consumeAddBubble},
+         &DataCenter::addAddBubble, &DataCenter::consumeAddBubble, &DataCenter::tryConsumeAddBubble,
+         "item 2, listener set"},
         {"USE_3EXCHANGE", "bThreeExchangeCount", 5, &DataCenter::getExchange3Count,
-         &DataCenter::addExchange3, &DataCenter::consumeExchange3},
+         &DataCenter::addExchange3, &DataCenter::consumeExchange3, &DataCenter::tryConsumeExchange3,
+         "item 3, listener set"},
     };
     for (const Family& f : families) {
         SCOPED_TRACE(f.item);
@@ -174,6 +181,15 @@ TEST_F(LivesAndBoostersTest, BoosterFamiliesCountSaveAndReportUse) {
         EXPECT_FALSE(f.use(dc));
         EXPECT_EQ(f.count(dc), 0);
         EXPECT_TRUE(analytics->calls().empty());
+
+        // An empty stock opens the shop on this family's item, with the caller's listener.
+        std::vector<std::string> logged;
+        engine::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+        ShopListener listener;
+        EXPECT_FALSE(f.tryUse(dc, &listener));
+        engine::setLogSink({});
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(f.shopItem), std::string::npos) << logged[0];
 
         f.add(dc, 4);
         EXPECT_EQ(f.count(dc), 4);

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +170,142 @@ TEST_F(MissionsTest, DesignRulesHold) {
     ASSERT_GT(wheel->bubbleMatrix().size(), 7u);
     EXPECT_EQ(wheel->bubbleMatrix()[7][9], 0);
     EXPECT_NE(wheel->bubbleMatrix()[7][8], 0);
+}
+
+// Special bubbles in the order the opening levels introduce them; ice is any iced colour.
+struct Special {
+    const char* name;
+    int value;
+};
+constexpr std::array<Special, 6> kSpecials{{{"ice", -1},
+                                            {"stone", BUBBLE_STONE},
+                                            {"bomb", BUBBLE_BOMB},
+                                            {"thunder", BUBBLE_THUNDER},
+                                            {"thorn", BUBBLE_THORN},
+                                            {"power ball", BUBBLE_POWERBALL}}};
+
+// Index into kSpecials, or -1 for a cell that is no special bubble.
+int specialOf(int cell) {
+    if (cell >= -BUBBLE_YELLOW && cell <= -BUBBLE_BLUE) {
+        return 0;
+    }
+    for (size_t i = 1; i < kSpecials.size(); ++i) {
+        if (kSpecials[i].value == cell) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool isLevelCell(int cell) {
+    return specialOf(cell) >= 0 || (cell >= BUBBLE_NONE && cell <= BUBBLE_YELLOW) ||
+           cell == BUBBLE_BONE || cell == -BUBBLE_BONE || cell == BUBBLE_STEERING;
+}
+
+TEST_F(MissionsTest, SpecialBubblesAreMetOneAtATimeThenMix) {
+    engine::FileUtils::getInstance().setSearchPaths({std::string(BUBBLE_SOURCE_DIR) + "/assets"});
+    std::array<int, kSpecials.size()> firstMet{};
+    int mixedLevels = 0;
+    for (const Intended& want : intended) {
+        SCOPED_TRACE(want.level);
+        std::set<int> kinds;
+        for (const auto& row : data()->getLevelConfig(want.level)->bubbleMatrix()) {
+            for (int cell : row) {
+                EXPECT_TRUE(isLevelCell(cell)) << cell;
+                if (specialOf(cell) >= 0) {
+                    kinds.insert(specialOf(cell));
+                }
+            }
+        }
+        bool introduces = false;
+        for (int kind : kinds) {
+            if (firstMet[static_cast<size_t>(kind)] == 0) {
+                firstMet[static_cast<size_t>(kind)] = want.level;
+                introduces = true;
+            }
+        }
+        if (introduces) {
+            // The level that brings a special shows it alone.
+            EXPECT_EQ(kinds.size(), 1u);
+        }
+        mixedLevels += kinds.size() > 1;
+    }
+    for (size_t i = 0; i < kSpecials.size(); ++i) {
+        SCOPED_TRACE(kSpecials[i].name);
+        EXPECT_GT(firstMet[i], 0);
+        EXPECT_LE(firstMet[i], 20);
+        if (i > 0) {
+            EXPECT_GT(firstMet[i], firstMet[i - 1]);
+        }
+    }
+    EXPECT_GT(mixedLevels, 0);
+}
+
+TEST_F(MissionsTest, ColoursAndRowsGrowOverTheLevels) {
+    engine::FileUtils::getInstance().setSearchPaths({std::string(BUBBLE_SOURCE_DIR) + "/assets"});
+    constexpr int kBlock = 60;
+    std::vector<int> colourSums(intended.size() / kBlock, 0);
+    std::vector<double> lineRows(colourSums.size(), 0.0);
+    std::vector<int> lineLevels(colourSums.size(), 0);
+    for (const Intended& want : intended) {
+        SCOPED_TRACE(want.level);
+        const LevelConfig* config = data()->getLevelConfig(want.level);
+        const int colours = static_cast<int>(config->getColorList().size());
+        EXPECT_GE(colours, want.level == 1 ? 2 : 3);
+        EXPECT_LE(colours, want.level <= 30 ? 3 : 6);
+        const size_t block = static_cast<size_t>((want.level - 1) / kBlock);
+        colourSums[block] += colours;
+        if (config->getPlayType() == PLAY_TYPE_LINE) {
+            lineRows[block] += static_cast<double>(config->bubbleMatrix().size());
+            ++lineLevels[block];
+        }
+    }
+    for (size_t b = 1; b < colourSums.size(); ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_GE(colourSums[b], colourSums[b - 1]);
+    }
+    EXPECT_TRUE(std::any_of(intended.begin(), intended.end(),
+                            [](const Intended& i) { return i.colours == 6; }));
+    EXPECT_GT(lineRows.back() / lineLevels.back(), lineRows.front() / lineLevels.front() + 3.0);
+}
+
+// A turned wheel keeps its shape about the hub; a bubble whose centre passes the side walls or
+// the top border (one radius in from the panel's edges) falls, so every bubble must stay within
+// that distance of the hub however the wheel turns.
+TEST_F(MissionsTest, EveryWheelStaysOnTheBoardWhenItTurns) {
+    engine::FileUtils::getInstance().setSearchPaths({std::string(BUBBLE_SOURCE_DIR) + "/assets"});
+    struct Point {
+        double x;
+        double y;
+    };
+    for (const Intended& want : intended) {
+        const LevelConfig* config = data()->getLevelConfig(want.level);
+        if (config->getPlayType() != PLAY_TYPE_STEER) {
+            continue;
+        }
+        SCOPED_TRACE(want.level);
+        // Cell centres in radii: x from the left edge of the panel, y down from the top row.
+        const LevelConfig::Matrix& m = config->bubbleMatrix();
+        std::vector<Point> cells;
+        Point hub{-1.0, -1.0};
+        for (size_t r = 0; r < m.size(); ++r) {
+            const double left = config->isLineMost(static_cast<int>(r)) ? 1.0 : 2.0;
+            for (size_t c = 0; c < m[r].size() && c < 11; ++c) {
+                const Point p{left + 2.0 * static_cast<double>(c),
+                              1.7320508 * static_cast<double>(r)};
+                if (m[r][c] == BUBBLE_STEERING) {
+                    hub = p;
+                } else if (m[r][c] != BUBBLE_NONE) {
+                    cells.push_back(p);
+                }
+            }
+        }
+        ASSERT_GE(hub.x, 0.0);
+        const double room = std::min({hub.x - 1.0, 21.0 - hub.x, hub.y});
+        for (const Point& p : cells) {
+            EXPECT_LE(std::hypot(p.x - hub.x, p.y - hub.y), room) << p.x << "," << p.y;
+        }
+    }
 }
 
 }  // namespace
