@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 #include "DataFixture.h"
 #include "data/CDes32.h"
 #include "data/LevelTextWriter.h"
@@ -114,6 +116,31 @@ TEST_F(MissionsTest, FilesUseTheWrittenLayout) {
         fields.bubbles = &config->bubbleMatrix();
         EXPECT_EQ(readFile(missionsDir() + "/level_" + std::to_string(want.level) + ".txt"),
                   LevelTextWriter::level(fields));
+    }
+}
+
+// The plain combined document of the resource build holds every level file, in order, in the
+// layout of the game's own combined document.
+TEST_F(MissionsTest, CombinedDocumentOfTheResourceBuildJoinsEveryLevel) {
+    const std::string combined = readFile(std::string(BUBBLE_BINARY_DIR) + "/res/missions.json");
+    std::vector<std::string> bodies;
+    for (const Intended& want : intended) {
+        const std::string level =
+            readFile(missionsDir() + "/level_" + std::to_string(want.level) + ".txt");
+        ASSERT_GT(level.size(), 7u);
+        bodies.push_back(level.substr(0, level.size() - 7));  // without "     }\n"
+    }
+    EXPECT_EQ(combined, LevelTextWriter::combined(bodies));
+
+    rapidjson::Document doc;
+    doc.Parse(combined.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    ASSERT_TRUE(doc.IsObject() && doc.HasMember("levels") && doc["levels"].IsArray());
+    const auto levels = doc["levels"].GetArray();
+    ASSERT_EQ(levels.Size(), 480u);
+    for (rapidjson::SizeType i = 0; i < levels.Size(); ++i) {
+        ASSERT_TRUE(levels[i].IsObject() && levels[i].HasMember("id") && levels[i]["id"].IsInt());
+        EXPECT_EQ(levels[i]["id"].GetInt(), static_cast<int>(i) + 1);
     }
 }
 
