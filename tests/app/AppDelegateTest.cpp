@@ -42,7 +42,7 @@ struct Snapshot {
     int resourceReads = 0;
     bool loadDataSeen = false;
     bool analyticsTickScheduled = false;
-    bool sceneRunning = false;
+    bool sceneRunRequested = false;
 };
 
 class StartUpObserver;
@@ -74,12 +74,13 @@ public:
         s.analyticsTickScheduled =
             app && director->getScheduler()->isScheduled(AppDelegate::kAnalyticsTickKey,
                                                          app->getAnalyticsTickTarget());
-        s.sceneRunning = director->getRunningScene() != nullptr;
+        s.sceneRunRequested = runRequested;
         return s;
     }
 
     const AppDelegate* app = nullptr;
     int reads = 0;
+    bool runRequested = false;
     std::optional<Snapshot> firstRead;
     std::optional<Snapshot> loadData;
     std::optional<Snapshot> analyticsStart;
@@ -131,10 +132,13 @@ TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
         if (line.find("save record unreadable") != std::string::npos && !watch.loadData) {
             watch.loadData = watch.now(watch.app);
         }
+        watch.runRequested |= line.find("runWithScene while a scene runs") != std::string::npos;
     });
     engine::View* headlessView = engine::Director::getInstance()->getView();
     auto* director = engine::Director::getInstance();
     director->setAnimationInterval(0.5);
+    // A scene already waiting makes the director log when start-up asks to run its own.
+    director->runWithScene(engine::Scene::create());
 
     AppDelegate app(testServices());
     watch.app = &app;
@@ -170,7 +174,8 @@ TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
     ASSERT_TRUE(watch.analyticsStart.has_value());
     EXPECT_TRUE(watch.analyticsStart->analyticsTickScheduled);
     EXPECT_GT(watch.analyticsStart->resourceReads, 0);
-    EXPECT_FALSE(watch.analyticsStart->sceneRunning);
+    EXPECT_FALSE(watch.analyticsStart->sceneRunRequested);
+    EXPECT_TRUE(watch.runRequested) << "start-up did not run its scene";
     ASSERT_EQ(watch.analyticsCalls.size(), 1u);
     rapidjson::Document args;
     args.Parse(watch.analyticsCalls[0].substr(watch.analyticsCalls[0].find(' ') + 1).c_str());
@@ -199,25 +204,53 @@ TEST_F(AppDelegateTest, ReportsTheSurfaceItNeeds) {
     EXPECT_EQ(a.stencilBits, 8);
 }
 
+// Each hook in its order: the frame loop first, then the analytics call, then the music. The
+// sink looks at the loop and the music at the moment the analytics call arrives.
 TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndPausesTheMusic) {
     launch();
     engine::Director* director = engine::Director::getInstance();
     audio().playBackgroundMusic("music/Puppy Love.mp3", true);
     audio().clear();
-    analytics().clear();
+
+    struct Seen {
+        std::string call;
+        bool animating;
+        std::size_t audioCalls;
+    };
+    class HookSink : public umeng::AnalyticsSink {
+    public:
+        HookSink(std::vector<Seen>& seen, engine::RecordingAudioEngine& audio)
+            : seen_(seen), audio_(audio) {}
+        void record(const std::string& call, const std::string&) override {
+            if (call != "mainloop") {
+                seen_.push_back(
+                    {call, engine::Director::getInstance()->isAnimating(), audio_.calls().size()});
+            }
+        }
+
+    private:
+        std::vector<Seen>& seen_;
+        engine::RecordingAudioEngine& audio_;
+    };
+    std::vector<Seen> seen;
+    umeng::MobClickCpp::setSink(std::make_unique<HookSink>(seen, audio()));
 
     enterBackground();
     EXPECT_FALSE(director->isAnimating());
-    ASSERT_EQ(analytics().calls().size(), 1u);
-    EXPECT_EQ(analytics().calls()[0].call, "applicationDidEnterBackground");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].call, "applicationDidEnterBackground");
+    EXPECT_FALSE(seen[0].animating) << "the loop stops before the analytics call";
+    EXPECT_EQ(seen[0].audioCalls, 0u) << "the music pauses after the analytics call";
     ASSERT_EQ(audio().calls().size(), 1u);
     EXPECT_EQ(audio().calls()[0].op, engine::AudioCall::Op::PauseMusic);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
 
     enterForeground();
     EXPECT_TRUE(director->isAnimating());
-    ASSERT_EQ(analytics().calls().size(), 2u);
-    EXPECT_EQ(analytics().calls()[1].call, "applicationWillEnterForeground");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].call, "applicationWillEnterForeground");
+    EXPECT_TRUE(seen[1].animating) << "the loop restarts before the analytics call";
+    EXPECT_EQ(seen[1].audioCalls, 1u) << "the music resumes after the analytics call";
     ASSERT_EQ(audio().calls().size(), 2u);
     EXPECT_EQ(audio().calls()[1].op, engine::AudioCall::Op::ResumeMusic);
     EXPECT_EQ(audio().currentMusic(), "music/Puppy Love.mp3");
