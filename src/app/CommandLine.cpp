@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -212,7 +213,9 @@ bool CommandLine::makeRunScript(engine::RunScript& script, std::string& error) c
     script = engine::RunScript{};
     if (!inputFile.empty()) {
         std::ifstream in(inputFile, std::ios::binary);
-        if (!in) {
+        // A folder opens like a file here and then reads as nothing.
+        std::error_code ec;
+        if (!in || std::filesystem::is_directory(inputFile, ec)) {
             error = "cannot read the input file '" + inputFile + "'";
             return false;
         }

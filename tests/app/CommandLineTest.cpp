@@ -192,6 +192,7 @@ TEST_F(RunScriptTest, UnreadableOrLateInputIsRefused) {
     };
     const Case cases[] = {
         {{"--input", (dir_ / "missing.txt").string()}, "cannot read the input file"},
+        {{"--input", dir_.string()}, "cannot read the input file"},  // opens, reads nothing
         {{"--input", write("bad.txt", "1 began 1 1\n2 tap 1 1\n")}, "bad.txt:2: "},
         {{"--frames", "10", "--input", write("late2.txt", "11 began 1 1\n")},
          "a touch at frame 11 comes after the last frame (10)"},
