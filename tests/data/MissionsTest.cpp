@@ -335,4 +335,53 @@ TEST_F(MissionsTest, EveryWheelStaysOnTheBoardWhenItTurns) {
     }
 }
 
+// Nothing on a fresh board hangs loose: every bubble is held through its neighbours by the
+// ceiling row (line levels) or by the hub (steer levels), or the first shot would drop it.
+TEST_F(MissionsTest, EveryBubbleIsHeldWhenTheLevelStarts) {
+    engine::FileUtils::getInstance().setSearchPaths({std::string(BUBBLE_SOURCE_DIR) + "/assets"});
+    for (const Intended& want : intended) {
+        SCOPED_TRACE(want.level);
+        const LevelConfig* config = data()->getLevelConfig(want.level);
+        const LevelConfig::Matrix& m = config->bubbleMatrix();
+        const auto occupied = [&m](int r, int c) {
+            return r >= 0 && r < static_cast<int>(m.size()) && c >= 0 &&
+                   c < static_cast<int>(m[static_cast<size_t>(r)].size()) &&
+                   m[static_cast<size_t>(r)][static_cast<size_t>(c)] != BUBBLE_NONE;
+        };
+        std::set<std::pair<int, int>> held;
+        std::vector<std::pair<int, int>> todo;
+        for (int r = 0; r < static_cast<int>(m.size()); ++r) {
+            for (int c = 0; c < static_cast<int>(m[static_cast<size_t>(r)].size()); ++c) {
+                const int cell = m[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                const bool anchor = config->getPlayType() == PLAY_TYPE_STEER
+                                        ? cell == BUBBLE_STEERING
+                                        : r == 0 && cell != BUBBLE_NONE;
+                if (anchor) {
+                    held.insert({r, c});
+                    todo.push_back({r, c});
+                }
+            }
+        }
+        while (!todo.empty()) {
+            const auto [r, c] = todo.back();
+            todo.pop_back();
+            const int up = config->isLineMost(r) ? c - 1 : c;
+            const std::pair<int, int> around[] = {{r, c - 1},      {r, c + 1},  {r - 1, up},
+                                                  {r - 1, up + 1}, {r + 1, up}, {r + 1, up + 1}};
+            for (const auto& [nr, nc] : around) {
+                if (occupied(nr, nc) && held.insert({nr, nc}).second) {
+                    todo.push_back({nr, nc});
+                }
+            }
+        }
+        for (int r = 0; r < static_cast<int>(m.size()); ++r) {
+            for (int c = 0; c < static_cast<int>(m[static_cast<size_t>(r)].size()); ++c) {
+                if (occupied(r, c)) {
+                    EXPECT_EQ(held.count({r, c}), 1u) << "cell " << r << "," << c;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
