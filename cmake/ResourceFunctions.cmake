@@ -125,11 +125,23 @@ function(bubble_sprite_sheet)
   endif()
   set(plist ${BUBBLE_RES_DIR}/${ARG_OUTPUT})
   _bubble_companion_image(${ARG_OUTPUT} texture)
+  # A removed frame touches none of the remaining inputs, so the sheet also depends on the list
+  # of its frames, rewritten only when that list changes.
+  string(MAKE_C_IDENTIFIER ${ARG_OUTPUT} list_name)
+  set(frame_list ${BUBBLE_ART_WORK_DIR}/${list_name}.frames)
+  string(REPLACE ";" "\n" listed "${frames}\n")
+  set(before)
+  if(EXISTS ${frame_list})
+    file(READ ${frame_list} before)
+  endif()
+  if(NOT before STREQUAL listed)
+    file(WRITE ${frame_list} "${listed}")
+  endif()
   _bubble_add_rule(NAME ${ARG_OUTPUT} COMMENT "Packing sprite sheet" OUTPUTS ${plist} ${texture_res}
     DIRS ${texture_dirs}
     STEPS COMMAND svg_atlas ${frames_dir} ${texture_plain} ${plist} --texture-name ${texture_name}
           COMMAND cipher ${texture_plain} ${texture_res}
-    DEPENDS ${frames} svg_atlas cipher)
+    DEPENDS ${frames} ${frame_list} svg_atlas cipher)
 endfunction()
 
 # The recipe names candidate font files in "fonts" (first found wins) searched under the

@@ -1,6 +1,6 @@
-// The layout rule of the resource build, run by CMake itself in a small project that has one
-// other rule (a font) and one layout: a bad reference fails with the layout and the node named,
-// and a good build redoes only what a changed input touches.
+// Rules of the resource build, each run by CMake itself in a small project of its own with the
+// real tools: a bad layout reference fails with the layout and the node named, and a build
+// redoes what a changed, added or removed input touches.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -42,14 +43,31 @@ std::string layoutWithFont(const std::string& font) {
            font + R"(","text":"0"}]}})";
 }
 
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Fills the @MARK@s of a project file: @BIN@ the build folder, @SOURCE@ the source tree.
+std::string filled(std::string text) {
+    const std::pair<std::string, std::string> fills[] = {{"@BIN@", BUBBLE_BINARY_DIR},
+                                                         {"@SOURCE@", BUBBLE_SOURCE_DIR}};
+    for (const auto& [mark, value] : fills) {
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+            text.replace(at, mark.size(), value);
+        }
+    }
+    return text;
+}
+
 // The project: the real layout rule after a rule that makes res/fonts/f.ttf.
 std::string projectFile() {
-    std::string text = R"(cmake_minimum_required(VERSION 3.20)
+    const std::string text = R"(cmake_minimum_required(VERSION 3.20)
 project(layout_rule NONE)
 set(BUBBLE_RES_DIR ${CMAKE_BINARY_DIR}/res)
 add_custom_target(resources ALL)
 add_executable(layout_compile IMPORTED)
-set_target_properties(layout_compile PROPERTIES IMPORTED_LOCATION "@TOOL@")
+set_target_properties(layout_compile PROPERTIES IMPORTED_LOCATION "@BIN@/layout_compile")
 add_custom_command(OUTPUT ${BUBBLE_RES_DIR}/fonts/f.ttf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${BUBBLE_RES_DIR}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/f.ttf ${BUBBLE_RES_DIR}/fonts/f.ttf
@@ -58,11 +76,7 @@ add_custom_target(res_font DEPENDS ${BUBBLE_RES_DIR}/fonts/f.ttf)
 add_dependencies(resources res_font)
 include("@SOURCE@/cmake/resources/layouts.cmake")
 )";
-    const std::pair<std::string, std::string> fills[] = {
-        {"@TOOL@", (fs::path(BUBBLE_BINARY_DIR) / "layout_compile").string()},
-        {"@SOURCE@", BUBBLE_SOURCE_DIR}};
-    for (const auto& [mark, value] : fills) text.replace(text.find(mark), mark.size(), value);
-    return text;
+    return filled(text);
 }
 
 class LayoutBuildTest : public ::testing::TestWithParam<const char*> {
@@ -136,5 +150,48 @@ INSTANTIATE_TEST_SUITE_P(Generators, LayoutBuildTest, ::testing::Values("Unix Ma
                          [](const auto& info) {
                              return std::string(info.param) == "Ninja" ? "Ninja" : "Makefiles";
                          });
+
+// A sprite sheet follows its folder of frames: a removed frame leaves the sheet, although no
+// remaining input changed.
+TEST(SpriteSheetRuleTest, RemovedFrameLeavesTheSheet) {
+    for (const char* tool : {"svg_atlas", "cipher"}) {
+        ASSERT_TRUE(fs::exists(fs::path(BUBBLE_BINARY_DIR) / tool)) << tool;
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("bubble_sheet_rule_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "src" / "frames");
+    std::ofstream(dir / "src" / "CMakeLists.txt") << filled(R"(cmake_minimum_required(VERSION 3.20)
+project(sheet_rule NONE)
+set(BUBBLE_RES_DIR ${CMAKE_BINARY_DIR}/res)
+add_custom_target(resources ALL)
+foreach(tool svg_atlas cipher)
+  add_executable(${tool} IMPORTED)
+  set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION "@BIN@/${tool}")
+endforeach()
+include("@SOURCE@/cmake/ResourceFunctions.cmake")
+bubble_sprite_sheet(FRAMES_DIR frames OUTPUT imgs/Sheet.plist)
+)");
+    for (const char* frame : {"Keep", "Gone"}) {
+        std::ofstream(dir / "src" / "frames" / (std::string(frame) + ".svg"))
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+            << R"(<rect width="8" height="8" fill="#3060c0"/></svg>)";
+    }
+    const fs::path plist = dir / "build" / "res" / "imgs" / "Sheet.plist";
+    const Result configured = runCommand("cmake -S " + quoted(dir / "src") + " -B " +
+                                         quoted(dir / "build") + " -G 'Unix Makefiles'");
+    ASSERT_EQ(configured.status, 0) << configured.output;
+    const Result first = runCommand("cmake --build " + quoted(dir / "build"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(readFile(plist).find("Gone.png"), std::string::npos);
+
+    fs::remove(dir / "src" / "frames" / "Gone.svg");
+    const Result second = runCommand("cmake --build " + quoted(dir / "build"));
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::string sheet = readFile(plist);
+    EXPECT_NE(sheet.find("Keep.png"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("Gone.png"), std::string::npos) << "the removed frame is still there";
+    fs::remove_all(dir);
+}
 
 }  // namespace
