@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -13,6 +14,7 @@
 #include "data/DataCenter.h"
 #include "engine/audio/MixerAudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/backend/SdlWindowView.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/HostBridge.h"
@@ -192,6 +194,34 @@ TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
     for (std::size_t i = 1; i < 4; ++i) {
         EXPECT_EQ(watch.analyticsCalls[i].rfind("mainloop ", 0), 0u) << watch.analyticsCalls[i];
     }
+}
+
+// On the desktop nothing brings a view: start-up opens the window itself, titled "BUBBLE",
+// 640 x 1136 at scale 1 or shrunk to the screen with the same aspect, and sets it up.
+TEST_F(AppDelegateTest, WithoutAViewStartUpOpensTheWindow) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // a window without a display
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << SDL_GetError();
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    launch();
+    auto* window = dynamic_cast<engine::SdlWindowView*>(director->getView());
+    ASSERT_NE(window, nullptr) << "no window was opened";
+    EXPECT_STREQ(SDL_GetWindowTitle(window->getWindow()), "BUBBLE");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->getWindow(), &w, &h);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    EXPECT_LE(w, 640);
+    EXPECT_LE(h, 1136);
+    EXPECT_TRUE(h == 1136 || h == usable.h || w == usable.w) << w << " x " << h;
+    EXPECT_NEAR(static_cast<double>(w) / h, 640.0 / 1136.0, 1.0 / h) << w << " x " << h;
+    EXPECT_EQ(window->getDesignResolutionSize(), engine::Size(640, 1136));
+    EXPECT_EQ(window->getResolutionPolicy(), engine::ResolutionPolicy::FIXED_HEIGHT);
+    EXPECT_EQ(director->getVisibleSize().height, 1136);
+    EXPECT_NE(dynamic_cast<SplashScene*>(runningScene()), nullptr);
+    director->reset();  // the window closes before the video does
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(AppDelegateTest, ReportsTheSurfaceItNeeds) {
