@@ -5,7 +5,8 @@
 #include <cstring>
 #include <optional>
 
-#include "ServicesTestSupport.h"
+#include "engine/LogCapture.h"
+#include "engine/TempFolder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -16,8 +17,8 @@ using engine::AudioEngine;
 using engine::FileUtils;
 using engine::MixerAudioEngine;
 using engine::RecordingAudioEngine;
-using services_test::LogCapture;
-using services_test::TempFolder;
+using harness::LogCapture;
+using harness::TempFolder;
 using Op = engine::AudioCall::Op;
 
 namespace {

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "ServicesTestSupport.h"
+#include "engine/LogCapture.h"
+#include "engine/TempFolder.h"
 #include "engine/EngineHarness.h"
 #include "engine/RecordingRenderer.h"
 #include "engine/resource/BitmapFont.h"
@@ -50,7 +51,7 @@ protected:
         engine::TextureCache::getInstance().removeAll();
         EngineTest::TearDown();
     }
-    services_test::TempFolder folder;
+    harness::TempFolder folder;
     std::string fntPath;
 };
 
@@ -121,7 +122,7 @@ TEST_F(BitmapLabelTest, FontIsParsedOnceAndKeepsItsMetrics) {
 }
 
 TEST_F(BitmapLabelTest, MissingFontOrPageGivesAnEmptyLabelLoggedOnce) {
-    services_test::LogCapture logs;
+    harness::LogCapture logs;
     BitmapLabel* label = BitmapLabel::create("AB", folder.file("absent.fnt"));
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
     EXPECT_EQ(logs.count("FONT: cannot read"), 1u);
@@ -147,7 +148,7 @@ struct BrokenCase {
 class BitmapFontBrokenTest : public EngineTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BitmapFontBrokenTest, IsRejectedWithALogLine) {
-    services_test::LogCapture logs;
+    harness::LogCapture logs;
     EXPECT_EQ(BitmapFont::createFromText(GetParam().text, "broken.fnt"), nullptr)
         << GetParam().what;
     EXPECT_GE(logs.count("FONT:"), 1u) << GetParam().what;

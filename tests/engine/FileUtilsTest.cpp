@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "ServicesTestSupport.h"
+#include "engine/LogCapture.h"
+#include "engine/TempFolder.h"
 
 using engine::FileUtils;
-using services_test::LogCapture;
-using services_test::TempFolder;
+using harness::LogCapture;
+using harness::TempFolder;
 
 namespace {
 

@@ -3,13 +3,14 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "ServicesTestSupport.h"
+#include "engine/LogCapture.h"
+#include "engine/TempFolder.h"
 #include "engine/resource/FileUtils.h"
 
 using engine::FileUtils;
 using engine::FontCache;
-using services_test::LogCapture;
-using services_test::TempFolder;
+using harness::LogCapture;
+using harness::TempFolder;
 
 namespace {
 

@@ -4,12 +4,13 @@
 
 #include <filesystem>
 
-#include "ServicesTestSupport.h"
+#include "engine/LogCapture.h"
+#include "engine/TempFolder.h"
 #include "engine/resource/FileUtils.h"
 
 using engine::KeyValueStore;
-using services_test::LogCapture;
-using services_test::TempFolder;
+using harness::LogCapture;
+using harness::TempFolder;
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 
 #include "WidgetTestSupport.h"
 #include "engine/EngineHarness.h"
+#include "engine/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/resource/FileUtils.h"
@@ -45,18 +45,12 @@ protected:
         engine::TextureCache::getInstance().removeAll();
         engine::FontCache::getInstance().removeAll();
         engine::FileUtils::getInstance().resetForTests();
-        std::error_code ignored;
-        if (!tempDir.empty())
-            std::filesystem::remove_all(tempDir, ignored);
         EngineTest::TearDown();
     }
 
-    // Writes a layout into a fresh temporary folder and returns its full path.
+    // Writes a layout into the test's temporary folder and returns its full path.
     std::string writeLayout(const std::string& text) {
-        tempDir = std::filesystem::temp_directory_path() /
-                  ("layout_reader_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(tempDir);
-        const auto path = tempDir / "Test.csb";
+        const auto path = std::filesystem::path(tempDir.path()) / "Test.csb";
         std::ofstream(path) << text;
         return path.string();
     }
@@ -70,7 +64,7 @@ protected:
     }
 
     std::vector<std::string> logs;
-    std::filesystem::path tempDir;
+    harness::TempFolder tempDir;
 };
 
 TEST_F(LayoutReaderTest, ExampleTreeIsFoundLevelByLevel) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TempFolder.h"
 #include "engine/layout/LayoutValidator.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +18,6 @@ namespace {
 class LayoutValidatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        res = fs::temp_directory_path() / ("layout_validator_" + std::to_string(::getpid()));
         fs::create_directories(res / "imgs");
         fs::create_directories(res / "fonts");
         std::ofstream(res / "imgs/sheet.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -33,10 +32,6 @@ protected:
         std::ofstream(res / "fonts/n.fnt") << "info";
         std::ofstream(res / "imgs/bg.png") << "png";
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(res, ignored);
-    }
 
     // A layout with the given children of the root "Root" and the given timelines.
     static std::string layout(const std::string& children, const std::string& timelines = "[]") {
@@ -50,7 +45,8 @@ protected:
         return validator.validate(text, "Test.json");
     }
 
-    fs::path res;
+    harness::TempFolder folder;
+    fs::path res{folder.path()};
 };
 
 const char* const kGoodChildren = R"(

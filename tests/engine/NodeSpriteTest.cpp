@@ -2,7 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "ServicesTestSupport.h"
+#include "engine/LogCapture.h"
+#include "engine/TempFolder.h"
 #include "engine/EngineHarness.h"
 #include "engine/RecordingRenderer.h"
 #include "engine/resource/SpriteFrameCache.h"
@@ -92,7 +93,7 @@ TEST_F(NodeSpriteTest, FlippingMirrorsTheQuad) {
 }
 
 TEST_F(NodeSpriteTest, UnknownFrameNameDrawsNothingAndKeepsTheSize) {
-    services_test::LogCapture logs;
+    harness::LogCapture logs;
     auto* frame = SpriteFrame::create(texture, Rect(0, 0, 20, 10));
     engine::SpriteFrameCache::getInstance().addSpriteFrame(frame, "known.png");
     Sprite* sprite = Sprite::createWithSpriteFrameName("known.png");
@@ -110,7 +111,7 @@ TEST_F(NodeSpriteTest, UnknownFrameNameDrawsNothingAndKeepsTheSize) {
 }
 
 TEST_F(NodeSpriteTest, ImageFileGivesTheWholeTexture) {
-    services_test::TempFolder folder;
+    harness::TempFolder folder;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 12, 7, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_EQ(IMG_SavePNG(surface, folder.file("image.png").c_str()), 0);
     SDL_FreeSurface(surface);

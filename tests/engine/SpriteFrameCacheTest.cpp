@@ -3,7 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "ServicesTestSupport.h"
+#include "engine/LogCapture.h"
+#include "engine/TempFolder.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TextureCache.h"
@@ -12,8 +13,8 @@ using engine::FileUtils;
 using engine::SpriteFrame;
 using engine::SpriteFrameCache;
 using engine::TextureCache;
-using services_test::LogCapture;
-using services_test::TempFolder;
+using harness::LogCapture;
+using harness::TempFolder;
 
 namespace {
 

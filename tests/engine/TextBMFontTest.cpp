@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +9,7 @@
 
 #include "WidgetTestSupport.h"
 #include "engine/EngineHarness.h"
+#include "engine/TempFolder.h"
 #include "engine/resource/BitmapFont.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/BitmapLabel.h"
@@ -26,9 +26,6 @@ class TextBMFontTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        folder =
-            std::filesystem::temp_directory_path() / ("text_bmfont_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
         fnt = (folder / "digits.fnt").string();
         std::ofstream(fnt) << "info face=\"Digits\" size=20\n"
                               "common lineHeight=24 base=20 scaleW=32 scaleH=32 pages=1\n"
@@ -45,12 +42,11 @@ protected:
     }
     void TearDown() override {
         engine::TextureCache::getInstance().removeAll();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
         EngineTest::TearDown();
     }
 
-    std::filesystem::path folder;
+    harness::TempFolder tempFolder;
+    std::filesystem::path folder{tempFolder.path()};
     std::string fnt;
 };
 

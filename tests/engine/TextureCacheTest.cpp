@@ -6,15 +6,16 @@
 
 #include <filesystem>
 
-#include "ServicesTestSupport.h"
+#include "engine/LogCapture.h"
+#include "engine/TempFolder.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/resource/FileUtils.h"
 
 using engine::FileUtils;
 using engine::Texture;
 using engine::TextureCache;
-using services_test::LogCapture;
-using services_test::TempFolder;
+using harness::LogCapture;
+using harness::TempFolder;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "PlistSheet.h"
+#include "engine/TempFolder.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefPtr.h"
 #include "engine/resource/Texture.h"
@@ -22,13 +22,10 @@ namespace fs = std::filesystem;
 class ImageToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("bubble_image_tools_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "frames");
     }
     void TearDown() override {
         engine::AutoreleasePool::getInstance().clear();
-        fs::remove_all(dir_);
     }
 
     static int run(const std::string& tool, const std::string& args) {
@@ -62,7 +59,8 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
-    fs::path dir_;
+    harness::TempFolder folder_;
+    fs::path dir_{folder_.path()};
 };
 
 // Frame sets of awkward shapes: each frame keeps its size, lies inside the texture 2 px from
