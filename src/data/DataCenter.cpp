@@ -1,5 +1,6 @@
 #include "data/DataCenter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -463,6 +464,7 @@ void DataCenter::winLevel(int level, int stars, unsigned long score, int shotsUs
     LevelData& record = levelData(level);
     bump(record.winTimes);
     const auto score32 = static_cast<unsigned int>(score);
+    earnCoins(COINS_PER_NEW_STAR * static_cast<unsigned int>(newStars(record.starNum, stars)));
     if (stars > record.starNum) {
         record.starNum = stars;
     }
@@ -674,6 +676,15 @@ void DataCenter::justBuyLife() {
 
 unsigned long DataCenter::getCoinNum() const {
     return m_coinNum;
+}
+
+void DataCenter::earnCoins(unsigned int amount) {
+    m_coinNum = amount > UINT_MAX - m_coinNum ? UINT_MAX : m_coinNum + amount;
+}
+
+int DataCenter::newStars(int best, int stars) {
+    const int earned = std::clamp(stars, 0, MAX_STARS) - std::clamp(best, 0, MAX_STARS);
+    return earned > 0 ? earned : 0;
 }
 
 bool DataCenter::consumeCoin(int price) {

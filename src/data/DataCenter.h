@@ -25,6 +25,11 @@ public:
     static constexpr int MAX_LIFE = 5;
     static constexpr std::array<int, 5> RECOVER_PERIODS{1200, 1800, 3600, 7200, 14400};
     static constexpr int LEVEL_COUNT = 480;
+    // Coins paid by a win for each star above the level's best so far: the first win pays all
+    // its stars, a replay only the stars it adds, so coins reward playing well and cannot be
+    // farmed on an easy level. A good player affords a booster pack every few levels.
+    static constexpr unsigned int COINS_PER_NEW_STAR = 1;
+    static constexpr int MAX_STARS = 3;
     // Where an unreadable save record is kept before the first save replaces it.
     static constexpr const char* UNREADABLE_SAVE_KEY = "BUBBLE_DATA_UNREADABLE";
 
@@ -119,6 +124,10 @@ private:
     DataCenter();
     LevelData& levelData(int level);
     bool consumeBooster(int& count, const char* analyticsName);
+    // Adds to the balance without saving (the caller saves), stopping at the top of its range.
+    void earnCoins(unsigned int amount);
+    // Stars of a win above the best so far, each counted within 0..MAX_STARS.
+    static int newStars(int best, int stars);
     void addBooster(int& count, int amount);
     // Opens the booster shop on the item; always false, the answer of a refused try.
     static bool openShop(BuyBostterListener* listener, _BUY_ITEM_TYPE item);

@@ -87,6 +87,38 @@ TEST_F(LevelBookkeepingTest, WinOnALockedLevelIsIgnored) {
     EXPECT_TRUE(analytics->calls().empty());
 }
 
+// Coins come only from wins: one for each star above the level's best, saved with the win.
+TEST_F(LevelBookkeepingTest, WinPaysACoinForEachStarAboveTheBest) {
+    DataCenter* dc = restartWith("{\"currentLevel\":3}");
+    struct Case {
+        int level;
+        int stars;
+        unsigned long coins;
+    };
+    const Case cases[] = {
+        {1, 2, 32},               // first win: both stars
+        {1, 2, 32},               // the same stars again: nothing
+        {1, 1, 32},               // fewer stars: nothing
+        {1, 3, 33},               // one star more than the best
+        {2, 0, 33},               // a win without a star
+        {2, 7, 36},               // more than three stars count as three
+        {3, -2, 36}, {9, 3, 36},  // locked: ignored
+    };
+    ASSERT_EQ(dc->getCoinNum(), 30u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.stars << " stars");
+        dc->winLevel(c.level, c.stars, 100, 10);
+        EXPECT_EQ(dc->getCoinNum(), c.coins);
+        EXPECT_NE(saved().find("\"coinNum\":" + std::to_string(c.coins) + ","), std::string::npos);
+    }
+}
+
+TEST_F(LevelBookkeepingTest, WinCoinsStopAtTheTopOfTheBalance) {
+    DataCenter* dc = restartWith("{\"currentLevel\":1,\"coinNum\":4294967294}");
+    dc->winLevel(1, 3, 100, 10);
+    EXPECT_EQ(dc->getCoinNum(), 4294967295u);
+}
+
 TEST_F(LevelBookkeepingTest, WinReportsFinishEventAndUserLevel) {
     ASSERT_TRUE(data()->playLevel(1));
     data()->lostLevel(1);

@@ -47,7 +47,7 @@ TEST_F(SaveRecordTest, RecordSurvivesARestartUnchanged) {
     EXPECT_EQ(dc->getGameLevel(), 2);
     EXPECT_EQ(dc->getLevelStar(1), 3);
     EXPECT_FALSE(dc->getEffectOn());
-    EXPECT_EQ(dc->getCoinNum(), 23u);
+    EXPECT_EQ(dc->getCoinNum(), 26u);  // 30 + 3 for the stars - 7
 }
 
 TEST_F(SaveRecordTest, MissingBoosterCountsReadAsZeroAndSwitchesNeedExactlyOne) {
