@@ -7,3 +7,7 @@ foreach(scene RANGE 1 10)
   bubble_svg_image(SOURCE assets/art/bg/bubble_bg_bg${scene}.svg
     OUTPUT imgs/bg/bubble_bg_bg${scene}.jpg QUALITY 88)
 endforeach()
+
+# The UI kit every dialog and panel draws from: buttons, close button, ribbon, coin, heart,
+# stars, sound switches, text plate and the light burst.
+bubble_sprite_sheet(FRAMES_DIR assets/art/ui_common OUTPUT imgs/ui_common.plist)

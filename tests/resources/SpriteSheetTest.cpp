@@ -22,9 +22,10 @@ struct Sheet {
     const char* plist;
     const char* texture;
 };
-constexpr std::array<Sheet, 2> kSheets{{
+constexpr std::array<Sheet, 3> kSheets{{
     {"imgs/Bubble.plist", "imgs/Bubble.png"},
     {"imgs/am/Bubble_Cannon.plist", "imgs/am/Bubble_Cannon.png"},
+    {"imgs/ui_common.plist", "imgs/ui_common.png"},
 }};
 
 }  // namespace
@@ -65,6 +66,43 @@ TEST_F(ResourceFolderTest, SheetsHoldEveryFrameTheGameNames) {
         EXPECT_EQ(frame->getRectInPixels().size.width, w.w) << w.name;
         EXPECT_EQ(frame->getRectInPixels().size.height, w.h) << w.name;
         EXPECT_FALSE(frame->isRotated()) << w.name;
+    }
+}
+
+// The UI kit's frames at the sizes every screen lays them out with.
+TEST_F(ResourceFolderTest, UiKitHoldsEveryButtonAndIconAtItsSize) {
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("imgs/ui_common.plist"));
+    struct Wanted {
+        std::string name;
+        int w;
+        int h;
+    };
+    std::vector<Wanted> wanted;
+    for (const char* colour : {"green", "orange", "blue", "red"}) {
+        wanted.push_back({std::string("ui_btn_") + colour + ".png", 220, 84});
+        wanted.push_back({std::string("ui_btn_") + colour + "_small.png", 150, 64});
+    }
+    for (const char* sound : {"music", "effect"}) {
+        wanted.push_back({std::string("ui_icon_") + sound + ".png", 64, 64});
+        wanted.push_back({std::string("ui_btn_") + sound + ".png", 96, 96});
+        wanted.push_back({std::string("ui_btn_") + sound + "_off.png", 96, 96});
+    }
+    wanted.insert(wanted.end(), {{"ui_btn_close.png", 76, 76},
+                                 {"ui_ribbon.png", 440, 100},
+                                 {"ui_coin.png", 52, 52},
+                                 {"ui_heart.png", 52, 52},
+                                 {"ui_star_on.png", 110, 110},
+                                 {"ui_star_off.png", 110, 110},
+                                 {"ui_item_star.png", 96, 96},
+                                 {"ui_item_star_gray.png", 96, 96},
+                                 {"ui_plate.png", 420, 120},
+                                 {"ui_light.png", 512, 512}});
+    for (const Wanted& w : wanted) {
+        engine::SpriteFrame* frame = frames.getSpriteFrameByName(w.name);
+        ASSERT_NE(frame, nullptr) << w.name;
+        EXPECT_EQ(frame->getRectInPixels().size.width, w.w) << w.name;
+        EXPECT_EQ(frame->getRectInPixels().size.height, w.h) << w.name;
     }
 }
 
