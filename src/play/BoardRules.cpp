@@ -1,0 +1,27 @@
+#include "play/BoardRules.h"
+
+namespace board_rules {
+
+bool isFullRow(const LevelConfig& level, int boardRow) {
+    return level.isLineMost(boardRow - kFirstRow);
+}
+
+std::array<Pos, 6> neighbourCells(Pos cell, bool fullRow) {
+    const int row = cell.x;
+    const int col = cell.y;
+    if (fullRow) {
+        return {Pos{row, col - 1}, Pos{row, col + 1},     Pos{row - 1, col - 1},
+                Pos{row - 1, col}, Pos{row + 1, col - 1}, Pos{row + 1, col}};
+    }
+    return {Pos{row, col - 1},     Pos{row, col + 1}, Pos{row - 1, col},
+            Pos{row - 1, col + 1}, Pos{row + 1, col}, Pos{row + 1, col + 1}};
+}
+
+bool isPlayableCell(const LevelConfig& level, Pos cell) {
+    if (cell.x < kFirstRow || cell.x > kLastRow || cell.y < kFirstColumn)
+        return false;
+    const int lastColumn = isFullRow(level, cell.x) ? kLastColumn : kLastColumn - 1;
+    return cell.y <= lastColumn;
+}
+
+}  // namespace board_rules
