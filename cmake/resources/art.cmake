@@ -1,6 +1,8 @@
 # The game's sprite sheets, drawn frame by frame in assets/art (see its README).
 bubble_sprite_sheet(FRAMES_DIR assets/art/Bubble OUTPUT imgs/Bubble.plist)
 bubble_sprite_sheet(FRAMES_DIR assets/art/am/Bubble_Cannon OUTPUT imgs/am/Bubble_Cannon.plist)
+# The mascot, one design for every screen that shows him.
+bubble_sprite_sheet(FRAMES_DIR assets/art/Dogi OUTPUT imgs/Dogi.plist)
 
 # The ten scene pictures behind the level map and the play field, one theme each.
 foreach(scene RANGE 1 10)

@@ -22,11 +22,18 @@ struct Sheet {
     const char* plist;
     const char* texture;
 };
-constexpr std::array<Sheet, 3> kSheets{{
+constexpr std::array<Sheet, 4> kSheets{{
     {"imgs/Bubble.plist", "imgs/Bubble.png"},
     {"imgs/am/Bubble_Cannon.plist", "imgs/am/Bubble_Cannon.png"},
     {"imgs/ui_common.plist", "imgs/ui_common.png"},
+    {"imgs/Dogi.plist", "imgs/Dogi.png"},
 }};
+
+// The mascot's figures other screens show; each is a 180 x 180 canvas.
+constexpr int kDogiSide = 180;
+constexpr std::array<const char*, 9> kDogiFrames{
+    "dogi_ready.png", "dogi_idle.png",  "dogi_shoot.png", "dogi_win.png",  "dogi_lost.png",
+    "dogi_run_1.png", "dogi_run_2.png", "dogi_run_3.png", "dogi_run_4.png"};
 
 }  // namespace
 
@@ -58,7 +65,10 @@ TEST_F(ResourceFolderTest, SheetsHoldEveryFrameTheGameNames) {
     for (int i = 0; i <= 4; ++i) {
         wanted.push_back({"Cannon_" + std::to_string(i) + ".png", 90, 150});
     }
-    ASSERT_GE(wanted.size(), 40u);
+    for (const char* dogi : kDogiFrames) {
+        wanted.push_back({dogi, kDogiSide, kDogiSide});
+    }
+    ASSERT_GE(wanted.size(), 49u);
     for (const Wanted& w : wanted) {
         engine::SpriteFrame* frame = frames.getSpriteFrameByName(w.name);
         ASSERT_NE(frame, nullptr) << w.name;
@@ -183,5 +193,37 @@ TEST_F(ResourceFolderTest, ColourBubblesHaveDistinctHues) {
             EXPECT_GE(d, 15.0) << hues[i].first << " (" << hues[i].second << ") vs "
                                << hues[j].first << " (" << hues[j].second << ")";
         }
+    }
+}
+
+// Frames swap in place on the dog's spot, so every figure stands on the bottom centre of its
+// canvas: the lowest solid pixel is near the bottom edge and the figure is centred across.
+TEST_F(ResourceFolderTest, MascotFiguresStandOnTheBottomCentre) {
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("imgs/Dogi.plist"));
+    for (const char* name : kDogiFrames) {
+        engine::SpriteFrame* frame = frames.getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        SDL_Surface* s = frame->getTexture()->getSurface();
+        const auto& r = frame->getRectInPixels();
+        const int x0 = static_cast<int>(r.origin.x);
+        const int y0 = static_cast<int>(r.origin.y);
+        int lowest = -1;
+        double columns = 0;
+        double solid = 0;
+        for (int y = 0; y < kDogiSide; ++y) {
+            const auto* row = static_cast<const Uint8*>(s->pixels) + (y0 + y) * s->pitch;
+            for (int x = 0; x < kDogiSide; ++x) {
+                // The shadow is faint; only the dog himself is solid.
+                if (row[(x0 + x) * 4 + 3] > 128) {
+                    lowest = y;
+                    columns += x;
+                    solid += 1;
+                }
+            }
+        }
+        ASSERT_GT(solid, kDogiSide * kDogiSide / 8) << name << " is (nearly) empty";
+        EXPECT_GE(lowest, kDogiSide - 30) << name << " floats above the ground";
+        EXPECT_NEAR(columns / solid, kDogiSide / 2.0, 22.0) << name << " is off centre";
     }
 }
