@@ -216,6 +216,8 @@ void TreeBuilder::applyParticle(ParticleSystem* system, const rapidjson::Value& 
         system->setEndColor(*v);
     if (auto v = get(settings, "autoRemove", where, json::toBool))
         system->setAutoRemoveOnFinish(*v);
+    if (auto v = get(settings, "autoStart", where, json::toBool))
+        system->setAutoStart(*v);
 }
 
 void TreeBuilder::applyCommon(Node* target, const rapidjson::Value& node, const std::string& path) {
@@ -244,6 +246,8 @@ void TreeBuilder::applyCommon(Node* target, const rapidjson::Value& node, const 
         }
         if (auto enabled = get(node, "enabled", path, json::toBool))
             widget->setEnabled(*enabled);
+        if (auto modal = get(node, "modal", path, json::toBool))
+            widget->setModal(*modal);
     }
 }
 

@@ -41,11 +41,11 @@ inline constexpr std::array<NodeTypeInfo, 9> kNodeTypes{{
 // Properties every node may carry, and those every widget may carry on top.
 inline constexpr std::string_view kCommonProperties =
     "type name tag position anchor size scale rotation visible opacity color z children";
-inline constexpr std::string_view kWidgetProperties = "touchEnabled enabled";
+inline constexpr std::string_view kWidgetProperties = "touchEnabled enabled modal";
 // The members of a Particle's "particle" object.
 inline constexpr std::string_view kParticleProperties =
     "frame total rate duration life lifeVar speed speedVar angle angleVar gravity "
-    "positionVar startSize endSize startColor endColor autoRemove";
+    "positionVar startSize endSize startColor endColor autoRemove autoStart";
 
 // True when `word` is one of the space-separated words of `list`.
 constexpr bool listHas(std::string_view list, std::string_view word) {

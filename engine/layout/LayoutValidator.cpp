@@ -32,6 +32,21 @@ bool isColor(const rapidjson::Value& v, bool alphaAllowed) {
     return true;
 }
 
+// The shape each particle setting must have; "frame" is checked against the sheets.
+bool isParticleValue(std::string_view key, const rapidjson::Value& v) {
+    if (key == "frame")
+        return true;
+    if (key == "total")
+        return v.IsInt() && v.GetInt() >= 0;
+    if (key == "gravity" || key == "positionVar")
+        return isVec2(v);
+    if (key == "startColor" || key == "endColor")
+        return isColor(v, true);
+    if (key == "autoRemove" || key == "autoStart")
+        return v.IsBool();
+    return v.IsNumber();
+}
+
 const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {
     auto it = object.FindMember(key);
     return it == object.MemberEnd() ? nullptr : &it->value;
@@ -168,7 +183,8 @@ void LayoutValidator::checkNode(const rapidjson::Value& node, const std::string&
             ok = v.IsInt();
         } else if (key == "opacity" || key == "bgOpacity") {
             ok = isByte(v);
-        } else if (key == "visible" || key == "clip" || key == "touchEnabled" || key == "enabled") {
+        } else if (key == "visible" || key == "clip" || key == "touchEnabled" || key == "enabled" ||
+                   key == "modal") {
             ok = v.IsBool();
         } else if (key == "color" || key == "bgColor") {
             ok = isColor(v, false);
@@ -213,9 +229,12 @@ void LayoutValidator::checkNode(const rapidjson::Value& node, const std::string&
     if (const rapidjson::Value* particle = member(node, "particle");
         particle && particle->IsObject()) {
         for (const auto& m : particle->GetObject()) {
-            if (!schema::listHas(schema::kParticleProperties, m.name.GetString())) {
+            const std::string_view key(m.name.GetString(), m.name.GetStringLength());
+            if (!schema::listHas(schema::kParticleProperties, key)) {
+                fail(where, "unknown particle property \"" + std::string(key) + "\"");
+            } else if (!isParticleValue(key, m.value)) {
                 fail(where,
-                     std::string("unknown particle property \"") + m.name.GetString() + "\"");
+                     "particle property \"" + std::string(key) + "\" has the wrong type or range");
             }
         }
         const rapidjson::Value* frame = member(*particle, "frame");

@@ -62,10 +62,23 @@ void ParticleSystem::setTexture(Texture* texture) {
 }
 
 void ParticleSystem::resetSystem() {
+    waiting_ = false;
     active_ = true;
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+}
+
+void ParticleSystem::setAutoStart(bool start) {
+    autoStart_ = start;
+    if (start) {
+        if (waiting_)
+            resetSystem();
+        return;
+    }
+    waiting_ = true;
+    active_ = false;
+    emitCounter_ = 0;
 }
 
 void ParticleSystem::stopSystem() {
@@ -120,7 +133,7 @@ void ParticleSystem::update(float dt) {
         if (duration_ >= 0 && elapsed_ + 1e-6f >= duration_)
             stopSystem();
     }
-    if (!active_ && particles_.empty() && autoRemove_ && getParent()) {
+    if (!active_ && !waiting_ && particles_.empty() && autoRemove_ && getParent()) {
         // Last statement: removal may delete this system.
         removeFromParentAndCleanup(true);
     }

@@ -37,6 +37,11 @@ public:
 
     // Restarts emission from zero (clears living particles).
     void resetSystem();
+    // A system emits from the moment it is made unless told to wait: after setAutoStart(false)
+    // it emits nothing, and auto-remove leaves it alone, until resetSystem() (a burst meant for
+    // later). setAutoStart(true) on a waiting system starts it.
+    void setAutoStart(bool start);
+    bool isAutoStart() const { return autoStart_; }
     // Stops emitting; living particles finish their lives.
     void stopSystem();
     bool isActive() const { return active_; }
@@ -99,6 +104,8 @@ private:
 
     std::vector<Particle> particles_;
     bool active_ = true;
+    bool autoStart_ = true;
+    bool waiting_ = false;  // made stopped and never started yet
     float elapsed_ = 0;
     float emitCounter_ = 0;
     float duration_ = kDurationInfinity;

@@ -22,8 +22,7 @@ bool Widget::init() {
 
 void Widget::onEnter() {
     Node::onEnter();
-    if (touchEnabled_)
-        registerListener();
+    updateListener();
 }
 
 void Widget::onExit() {
@@ -41,12 +40,14 @@ void Widget::setTouchEnabled(bool enabled) {
     if (enabled == touchEnabled_)
         return;
     touchEnabled_ = enabled;
-    if (!enabled) {
-        unregisterListener();
+    if (!enabled)
         setHighlighted(false);
-    } else if (isRunning()) {
-        registerListener();
-    }
+    updateListener();
+}
+
+void Widget::setModal(bool modal) {
+    modal_ = modal;
+    updateListener();
 }
 
 void Widget::setEnabled(bool enabled) {
@@ -91,7 +92,11 @@ bool Widget::isInteractive() const {
     return true;
 }
 
-void Widget::registerListener() {
+void Widget::updateListener() {
+    if (!(touchEnabled_ || modal_) || !isRunning()) {
+        unregisterListener();
+        return;
+    }
     if (!listener_) {
         listener_ = EventListenerTouchOneByOne::create();
         listener_->setSwallowTouches(true);
@@ -113,24 +118,38 @@ void Widget::unregisterListener() {
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
-    if (!touchEnabled_ || !isInteractive() || !hitTest(touch->getLocation()))
-        return false;
-    setHighlighted(true);
-    notify(TouchEventType::BEGAN);
-    return true;
+    swallowing_ = false;
+    if (touchEnabled_ && isInteractive() && hitTest(touch->getLocation())) {
+        setHighlighted(true);
+        notify(TouchEventType::BEGAN);
+        return true;
+    }
+    // The dispatcher asks only while the widget is shown, so a modal one takes the rest.
+    swallowing_ = modal_;
+    return swallowing_;
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
+    if (swallowing_)
+        return;
     setHighlighted(hitTest(touch->getLocation()));
     notify(TouchEventType::MOVED);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
+    if (swallowing_) {
+        swallowing_ = false;
+        return;
+    }
     setHighlighted(false);
     notify(hitTest(touch->getLocation()) ? TouchEventType::ENDED : TouchEventType::CANCELED);
 }
 
 void Widget::onTouchCancelled(Touch*, Event*) {
+    if (swallowing_) {
+        swallowing_ = false;
+        return;
+    }
     setHighlighted(false);
     notify(TouchEventType::CANCELED);
 }

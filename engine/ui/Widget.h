@@ -20,7 +20,8 @@ enum class TextureResType { LOCAL, PLIST };
 // A node that can take touches. A touch-enabled widget registers its own swallowing
 // single-touch listener while it is in the running scene. It answers a touch only when it and
 // every ancestor are visible and every widget above it is enabled, so disabling a panel
-// disables everything inside it.
+// disables everything inside it. A modal widget also claims and swallows, silently, every
+// touch that reaches it anywhere on the screen while it is shown (a dialog's full-screen root).
 class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
@@ -37,6 +38,9 @@ public:
 
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
+    // Touch-enabled widgets drawn above a modal one (inside it) still get their touches first.
+    void setModal(bool modal);
+    bool isModal() const { return modal_; }
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     // A widget that is not bright shows its dimmed look.
@@ -66,7 +70,7 @@ protected:
     void adaptToPicture();
 
 private:
-    void registerListener();
+    void updateListener();
     void unregisterListener();
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchMoved(Touch* touch, Event* event);
@@ -77,6 +81,9 @@ private:
     TouchCallback touchCallback_;
     RefPtr<EventListenerTouchOneByOne> listener_;
     bool touchEnabled_ = false;
+    bool modal_ = false;
+    // The touch held now was claimed only to be swallowed.
+    bool swallowing_ = false;
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;

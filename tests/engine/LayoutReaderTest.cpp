@@ -152,10 +152,11 @@ TEST_F(LayoutReaderTest, EveryTypeIsBuiltWithItsProperties) {
         {"type": "LoadingBar", "name": "Bar_a", "image": "bar.png", "percent": 130,
          "direction": "right"},
         {"type": "Panel", "name": "Panel_a", "size": [10, 20], "bgImage": "bar.png",
-         "anchor": [0.5, 1]},
+         "anchor": [0.5, 1], "modal": true},
         {"type": "Particle", "name": "Particle_a", "particle": {"total": 12, "rate": 30,
          "life": 0.5, "lifeVar": 0.1, "speed": 80, "angle": 45, "gravity": [0, -10],
-         "startColor": [255, 0, 0, 255], "duration": 0.2, "autoRemove": true, "frame": "bar.png"}}
+         "startColor": [255, 0, 0, 255], "duration": 0.2, "autoRemove": true, "frame": "bar.png",
+         "autoStart": false}}
       ]}
     })");
     Node* root = LayoutReader::createNode(path);
@@ -216,6 +217,8 @@ TEST_F(LayoutReaderTest, EveryTypeIsBuiltWithItsProperties) {
     EXPECT_EQ(panel->getContentSize(), engine::Size(10, 20));
     EXPECT_EQ(panel->getBackGroundImageName(), "bar.png");
     EXPECT_EQ(panel->getAnchorPoint(), Vec2(0.5f, 1));
+    EXPECT_TRUE(panel->isModal());
+    EXPECT_FALSE(button->isModal());
 
     auto* particles = dynamic_cast<engine::ParticleSystem*>(findNode(root, "Particle_a"));
     ASSERT_NE(particles, nullptr);
@@ -229,6 +232,8 @@ TEST_F(LayoutReaderTest, EveryTypeIsBuiltWithItsProperties) {
     EXPECT_EQ(particles->getStartColor(), (engine::Color4B{255, 0, 0, 255}));
     EXPECT_FLOAT_EQ(particles->getDuration(), 0.2f);
     EXPECT_TRUE(particles->isAutoRemoveOnFinish());
+    EXPECT_FALSE(particles->isAutoStart());
+    EXPECT_FALSE(particles->isActive());
     EXPECT_NE(particles->getSpriteFrame(), nullptr);
 }
 

@@ -57,8 +57,9 @@ const char* const kGoodChildren = R"(
     {"type":"Button","name":"Button_a","normal":"a.png","pressed":"b.png","titleFont":"fonts/f.ttf"},
     {"type":"LoadingBar","name":"Bar_a","image":"b.png","percent":50,"direction":"right"},
     {"type":"Panel","name":"Panel_a","bgColor":[1,2,3],"bgImage":"imgs/bg.png","bgResType":"local",
-     "clip":true,"enabled":false,"children":[{"type":"Node","name":"Sprite_a"}]},
-    {"type":"Particle","name":"Particle_a","particle":{"frame":"a.png","total":5,"gravity":[0,1]}})";
+     "clip":true,"enabled":false,"modal":true,"children":[{"type":"Node","name":"Sprite_a"}]},
+    {"type":"Particle","name":"Particle_a","particle":{"frame":"a.png","total":5,"gravity":[0,1],
+     "autoStart":false,"autoRemove":true,"startColor":[1,2,3,4],"life":0.5}})";
 
 TEST_F(LayoutValidatorTest, AValidLayoutHasNoProblems) {
     const auto errors = validate(layout(
@@ -107,6 +108,19 @@ TEST_F(LayoutValidatorTest, EachProblemIsReportedWithItsNode) {
          R"(node "Root/N": property "position" has the wrong type)"},
         {"opacity out of range", layout(R"({"type":"Node","name":"N","opacity":256})"),
          R"(node "Root/N": property "opacity" has the wrong type or range)"},
+        {"modal is a yes or no", layout(R"({"type":"Panel","name":"P","modal":1})"),
+         R"(node "Root/P": property "modal" has the wrong type or range)"},
+        {"modal on a plain node", layout(R"({"type":"Node","name":"N","modal":true})"),
+         R"(node "Root/N": unknown property "modal" for Node)"},
+        {"particle start is a yes or no",
+         layout(R"({"type":"Particle","name":"P","particle":{"autoStart":"no"}})"),
+         R"(node "Root/P": particle property "autoStart" has the wrong type or range)"},
+        {"particle count is whole",
+         layout(R"({"type":"Particle","name":"P","particle":{"total":2.5}})"),
+         R"(node "Root/P": particle property "total" has the wrong type or range)"},
+        {"unknown particle setting",
+         layout(R"({"type":"Particle","name":"P","particle":{"autostart":false}})"),
+         R"(node "Root/P": unknown particle property "autostart")"},
         {"nameless node named by index", layout(R"({"type":"Node"},{"type":"Bogus"})"),
          R"(node "Root/#1": unknown node type "Bogus")"},
         {"missing sheet",

@@ -121,4 +121,32 @@ TEST_F(ParticlesTest, StopResetAndAutoRemove) {
     EXPECT_EQ(scene->getChildrenCount(), 0u) << "removed itself once the last particle died";
 }
 
+TEST_F(ParticlesTest, ASystemMadeStoppedWaitsForItsReset) {
+    ParticleSystem* system = burst();
+    system->setAutoRemoveOnFinish(true);
+    system->setAutoStart(false);
+    scene->addChild(system);
+    step(60);
+    EXPECT_FALSE(system->isActive());
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    EXPECT_EQ(system->getParent(), scene) << "waiting is not finishing";
+
+    system->resetSystem();
+    step(15);
+    EXPECT_EQ(system->getParticleCount(), 5u) << "the burst plays as a fresh system does";
+    step(110);
+    EXPECT_EQ(scene->getChildrenCount(), 0u) << "after its burst it removes itself";
+}
+
+TEST_F(ParticlesTest, AutoStartCanBeTurnedBackOn) {
+    ParticleSystem* system = burst();
+    system->setAutoStart(false);
+    scene->addChild(system);
+    step(5);
+    system->setAutoStart(true);
+    EXPECT_TRUE(system->isActive());
+    step(15);
+    EXPECT_EQ(system->getParticleCount(), 5u);
+}
+
 }  // namespace

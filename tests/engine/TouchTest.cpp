@@ -8,6 +8,7 @@
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/EventTouch.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 using engine::EventListenerTouchOneByOne;
@@ -197,6 +198,49 @@ TEST_F(TouchTest, AListenerRemovedByAnEarlierOneIsSkipped) {
     touchBegan(Vec2(0, 0));
     step();
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TouchTest, AModalLayerTakesEveryTouchFromWhatIsDrawnBelowIt) {
+    Node* below = child(scene, 0);
+    listen(below, "below", true, true);
+    engine::Layer* dialog = engine::Layer::create();
+    scene->addChild(dialog, 1);
+    Node* inside = child(dialog, 0);
+    Node* underneath = child(dialog, -1);  // drawn before the layer itself
+    listen(inside, "inside", false, false);
+    listen(underneath, "underneath", true, true);
+    dialog->setModal(true);
+    EXPECT_TRUE(dialog->isModal());
+    tap(Vec2(1, 1));
+    touchMoved(Vec2(5, 5));
+    step();
+    EXPECT_EQ(log, (std::vector<std::string>{"inside began"}))
+        << "only what is drawn above the layer hears the touch";
+
+    log.clear();
+    dialog->setVisible(false);
+    tap(Vec2(1, 1));
+    EXPECT_EQ(log, (std::vector<std::string>{"below began", "below ended"})) << "hidden";
+
+    log.clear();
+    dialog->setVisible(true);
+    dialog->setModal(false);
+    tap(Vec2(1, 1));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"inside began", "underneath began", "underneath ended"}))
+        << "no longer modal";
+
+    // Modal while away from the scene: it blocks again from the moment it comes back.
+    log.clear();
+    engine::RefPtr<engine::Layer> keep(dialog);
+    dialog->removeFromParent();
+    dialog->setModal(true);
+    tap(Vec2(1, 1));
+    EXPECT_EQ(log, (std::vector<std::string>{"below began", "below ended"})) << "removed";
+    log.clear();
+    scene->addChild(dialog, 1);
+    tap(Vec2(1, 1));
+    EXPECT_TRUE(log.empty()) << "back in the scene (its children were cleaned up with it)";
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/EngineHarness.h"
+#include "engine/core/RefPtr.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Widget.h"
 
@@ -207,6 +210,104 @@ TEST_F(WidgetTouchTest, HitTestFollowsRotationAndScale) {
     EXPECT_TRUE(widget->hitTest({320, 210}));
     EXPECT_FALSE(widget->hitTest({390, 300}));
     EXPECT_FALSE(widget->hitTest({300, 410}));
+}
+
+// A full-screen modal panel over the widget, holding a button of its own; a plain listener on
+// the scene hears what gets past everything.
+class ModalWidgetTest : public WidgetTouchTest {
+protected:
+    void SetUp() override {
+        WidgetTouchTest::SetUp();
+        auto* below = engine::EventListenerTouchOneByOne::create();
+        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++sceneBegans;
+            return false;
+        };
+        engine::Director::getInstance()
+            ->getEventDispatcher()
+            ->addEventListenerWithSceneGraphPriority(below, scene);
+        modal = Panel::create();
+        modal->setContentSize({640, 1136});
+        modal->setModal(true);
+        button = engine::ui::Button::create();
+        button->setContentSize({100, 100});
+        button->setPosition(500, 500);
+        button->addTouchEventListener(
+            [this](engine::Ref*, Type type) { buttonEvents.push_back(type); });
+        modal->addChild(button);
+        scene->addChild(modal, 10);
+        step();
+    }
+    // Taps the widget below, empty space and the button of the modal panel.
+    void tapAll() {
+        tap({150, 150});
+        tap({50, 1000});
+        tap({500, 500});
+    }
+    Panel* modal = nullptr;
+    engine::ui::Button* button = nullptr;
+    std::vector<Type> buttonEvents;
+    int sceneBegans = 0;
+};
+
+TEST_F(ModalWidgetTest, ItSwallowsEveryTouchButThoseOfTheWidgetsInsideIt) {
+    tapAll();
+    EXPECT_TRUE(events.empty()) << "the widget below gets nothing";
+    EXPECT_EQ(sceneBegans, 0) << "nor does anything else below";
+    EXPECT_EQ(buttonEvents, (std::vector<Type>{Type::BEGAN, Type::ENDED}));
+    // A drag that starts on the dialog and ends on the widget below stays with the dialog.
+    touchBegan({50, 1000});
+    step();
+    touchMoved({150, 150});
+    step();
+    touchEnded({150, 150});
+    step();
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ModalWidgetTest, OnlyWhileItIsShownAndModal) {
+    engine::RefPtr<Panel> keep(modal);
+    struct Case {
+        const char* name;
+        std::function<void()> change, undo;
+    };
+    const std::vector<Case> cases = {
+        {"hidden", [&] { modal->setVisible(false); }, [&] { modal->setVisible(true); }},
+        {"no longer modal", [&] { modal->setModal(false); }, [&] { modal->setModal(true); }},
+        {"removed", [&] { modal->removeFromParent(); }, [&] { scene->addChild(modal, 10); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        sceneBegans = 0;
+        c.change();
+        tap({150, 150});
+        tap({50, 1000});
+        EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::ENDED}));
+        EXPECT_EQ(sceneBegans, 1) << "the scene hears the tap on empty space";
+        c.undo();
+        events.clear();
+        tapAll();
+        EXPECT_TRUE(events.empty()) << "modal again";
+    }
+}
+
+TEST_F(ModalWidgetTest, ADisabledOrTouchEnabledModalPanelStillBlocks) {
+    modal->setEnabled(false);
+    tapAll();
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(buttonEvents.empty()) << "the disabled panel disables its button";
+    modal->setEnabled(true);
+    std::vector<Type> panelEvents;
+    modal->addTouchEventListener([&](engine::Ref*, Type type) { panelEvents.push_back(type); });
+    modal->setTouchEnabled(true);
+    tap({150, 150});
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(panelEvents, (std::vector<Type>{Type::BEGAN, Type::ENDED}))
+        << "a touch-enabled modal panel gets its own events";
+    modal->setTouchEnabled(false);
+    tap({150, 150});
+    EXPECT_TRUE(events.empty()) << "switching its touches off leaves it modal";
 }
 
 }  // namespace
