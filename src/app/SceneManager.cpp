@@ -1,14 +1,112 @@
 #include "app/SceneManager.h"
 
+#include "audio/AudioManager.h"
+#include "data/DataCenter.h"
+#include "data/LevelConfig.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "screens/MapPosition.h"
+
+namespace {
+
+SceneManager* instance = nullptr;
+
+void replaceWith(engine::Layer* layer) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer);
+    engine::Director::getInstance()->replaceScene(scene);
+}
+
+}  // namespace
 
 SceneManager* SceneManager::getInstance() {
-    static SceneManager* instance = new SceneManager();
+    if (!instance) {
+        instance = new SceneManager();
+    }
     return instance;
+}
+
+void SceneManager::resetForTests() {
+    delete instance;
+    instance = nullptr;
+}
+
+void SceneManager::showSelect() {
+    showLoading();
+    DataCenter* data = DataCenter::getInstance();
+    if (data->getPlayTimes() < 1) {
+        data->setPlayLevelID(1);
+        showLevel();
+        return;
+    }
+    replaceWithMap(nullptr, false);
+}
+
+void SceneManager::showLevel() {
+    DataCenter* data = DataCenter::getInstance();
+    const int level = data->getPlayLevelID();
+    if (!MapPosition::isLevel(level)) {
+        engine::log("SCENE: level %d is not a level of the game; nothing starts", level);
+        return;
+    }
+    engine::Layer* layer = createPlayLayer(*data->getLevelConfig(level));
+    if (!layer) {
+        return;
+    }
+    replaceWith(layer);
+}
+
+void SceneManager::showSelectWin() {
+    showLoading();
+    DataCenter* data = DataCenter::getInstance();
+    const int level = data->getPlayLevelID();
+    if (level >= MapPosition::LEVEL_COUNT) {
+        // The last level has no next one: the map shows it done, without a panel.
+        const MapPosition last = MapPosition::ofLevel(MapPosition::LEVEL_COUNT);
+        replaceWithMap(&last, false);
+        return;
+    }
+    const MapPosition next = MapPosition::ofLevel(level + 1);
+    replaceWithMap(&next, true);
+    data->playNextLevel();
+}
+
+void SceneManager::showQuitSelect() {
+    showLoading();
+    const MapPosition position = MapPosition::ofLevel(DataCenter::getInstance()->getPlayLevelID());
+    replaceWithMap(&position, false);
 }
 
 void SceneManager::showBostter(BuyBostterListener* listener, _BUY_ITEM_TYPE type) {
     // The shop dialog is not part of the game yet.
     engine::log("SCENE: booster shop not available (item %d, listener %s)", static_cast<int>(type),
                 listener ? "set" : "none");
+}
+
+void SceneManager::showLoading() {
+    if (m_soundsLoaded) {
+        return;
+    }
+    AudioManager::getInstance()->loadMusic();
+    m_soundsLoaded = true;
+}
+
+void SceneManager::stopLoading() {
+    engine::Director::getInstance()->setNotificationNode(nullptr);
+}
+
+engine::Layer* SceneManager::createPlayLayer(const LevelConfig& config) {
+    // The play layers are not part of the game yet.
+    engine::log("SCENE: no play layer for level %d (mode %d); staying", config.getLevelID(),
+                static_cast<int>(config.getPlayType()));
+    return nullptr;
+}
+
+void SceneManager::replaceWithMap(const MapPosition* position, bool showInfoLevel) {
+    // The level map is not part of the game yet.
+    engine::log("SCENE: no level map yet (scene %d, page %d, info %d); staying",
+                position ? position->scene : 0, position ? position->page : 0,
+                showInfoLevel ? 1 : 0);
 }

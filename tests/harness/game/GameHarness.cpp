@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/SceneManager.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -35,6 +36,7 @@ void GameTest::SetUp() {
     umeng::MobClickCpp::setSink(std::move(sink));
     DataCenter::resetForTests();
     AudioManager::resetForTests();
+    SceneManager::resetForTests();
 }
 
 void GameTest::TearDown() {

@@ -21,7 +21,8 @@ class RecordingAnalyticsSink;
 //     bubble-game-tests/<pid>/<Suite>.<Test>/ (the desktop host's outbox lands there), removed
 //     again by TearDown,
 //   - the recording audio engine (audio()) and a recording analytics sink (analytics()),
-//   - fresh DataCenter and AudioManager singletons, an empty host bridge, default search
+//   - fresh DataCenter, AudioManager and SceneManager singletons, an empty host bridge, default
+//   search
 //     paths and no read filter, so start-up installs them itself.
 // The game is not launched by SetUp: set the store up first if the test needs a save record,
 // then call launch(). Time is virtual (EngineTest's step(), stepSeconds(), dt = 1/60 s) and

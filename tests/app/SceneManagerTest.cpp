@@ -1,0 +1,110 @@
+#include "app/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/DataCenter.h"
+#include "engine/LogCapture.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "game/GameHarness.h"
+#include "screens/MapPosition.h"
+
+namespace {
+
+struct LevelPlace {
+    int level;
+    MapPosition expected;
+};
+
+// Where the map shows a level; numbers outside the game land on the nearest end.
+const LevelPlace kPlaces[] = {
+    {1, {1, 1}},    {16, {1, 1}}, {17, {1, 2}}, {32, {1, 2}},   {33, {1, 3}},
+    {48, {1, 3}},   {49, {2, 1}}, {96, {2, 3}}, {97, {3, 1}},   {433, {10, 1}},
+    {480, {10, 3}}, {0, {1, 1}},  {-7, {1, 1}}, {481, {10, 3}}, {100000, {10, 3}},
+};
+
+TEST(MapPositionTest, LevelsSitOnTheirSceneAndPage) {
+    for (const LevelPlace& place : kPlaces) {
+        EXPECT_EQ(MapPosition::ofLevel(place.level), place.expected) << "level " << place.level;
+    }
+}
+
+TEST(MapPositionTest, PageIndexAndFirstLevelRunOverTheWholeStrip) {
+    EXPECT_EQ((MapPosition{1, 1}).pageIndex(), 1);
+    EXPECT_EQ((MapPosition{2, 1}).pageIndex(), 4);
+    EXPECT_EQ((MapPosition{10, 3}).pageIndex(), 30);
+    EXPECT_EQ((MapPosition{2, 1}).firstLevel(), 49);
+    EXPECT_EQ((MapPosition{10, 3}).firstLevel(), 465);
+    for (int level = 1; level <= MapPosition::LEVEL_COUNT; ++level) {
+        const MapPosition place = MapPosition::ofLevel(level);
+        ASSERT_GE(level, place.firstLevel());
+        ASSERT_LT(level, place.firstLevel() + MapPosition::LEVELS_PER_PAGE);
+    }
+}
+
+TEST(MapPositionTest, ScenesAndPagesOutsideTheMapAreClamped) {
+    EXPECT_EQ(MapPosition::clamped(0, 0), (MapPosition{1, 1}));
+    EXPECT_EQ(MapPosition::clamped(11, 4), (MapPosition{10, 3}));
+    EXPECT_EQ(MapPosition::clamped(-3, 2), (MapPosition{1, 2}));
+    EXPECT_EQ(MapPosition::clamped(5, 2), (MapPosition{5, 2}));
+    EXPECT_TRUE(MapPosition::isLevel(1));
+    EXPECT_TRUE(MapPosition::isLevel(480));
+    EXPECT_FALSE(MapPosition::isLevel(0));
+    EXPECT_FALSE(MapPosition::isLevel(481));
+}
+
+class SceneManagerTest : public GameTest {
+protected:
+    std::size_t preloads() {
+        const auto& calls = audio().calls();
+        return static_cast<std::size_t>(
+            std::count_if(calls.begin(), calls.end(), [](const engine::AudioCall& call) {
+                return call.op == engine::AudioCall::Op::PreloadEffect;
+            }));
+    }
+};
+
+TEST_F(SceneManagerTest, SoundsArePreloadedOnTheFirstLoadingOnly) {
+    launch();
+    audio().clear();
+    SceneManager::getInstance()->showLoading();
+    EXPECT_EQ(preloads(), 27u);
+    SceneManager::getInstance()->showLoading();
+    EXPECT_EQ(preloads(), 27u);
+}
+
+TEST_F(SceneManagerTest, StopLoadingEmptiesTheOverlaySlot) {
+    launch();
+    engine::Director::getInstance()->setNotificationNode(engine::Node::create());
+    SceneManager::getInstance()->stopLoading();
+    EXPECT_EQ(engine::Director::getInstance()->getNotificationNode(), nullptr);
+}
+
+TEST_F(SceneManagerTest, ALevelOutsideTheGameStartsNothing) {
+    launch();
+    engine::Scene* before = runningScene();
+    for (int level : {0, -1, 481, 100000}) {
+        harness::LogCapture log;
+        DataCenter::getInstance()->setPlayLevelID(level);
+        SceneManager::getInstance()->showLevel();
+        step(2);
+        EXPECT_EQ(runningScene(), before) << "level " << level;
+        EXPECT_EQ(log.count("is not a level of the game"), 1u) << "level " << level;
+    }
+}
+
+TEST_F(SceneManagerTest, ALevelOfAnUnknownModeLeavesThePlayerWhereHeIs) {
+    launch();
+    engine::Scene* before = runningScene();
+    DataCenter* data = DataCenter::getInstance();
+    data->setPlayLevelID(5);
+    data->getLevelConfig(5)->setPlayType(static_cast<_BUBBLE_PLAY_TYPE>(3));
+    SceneManager::getInstance()->showLevel();
+    step(2);
+    EXPECT_EQ(runningScene(), before);
+}
+
+}  // namespace
