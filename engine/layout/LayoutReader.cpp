@@ -1,5 +1,6 @@
 #include "engine/layout/LayoutReader.h"
 
+#include <cmath>
 #include <optional>
 
 #include <rapidjson/document.h>
@@ -107,6 +108,11 @@ Node* TreeBuilder::makeNode(const rapidjson::Value& node, const schema::NodeType
                 label->setTextHorizontalAlignment(*align == "center"  ? ui::TextHAlignment::CENTER
                                                   : *align == "right" ? ui::TextHAlignment::RIGHT
                                                                       : ui::TextHAlignment::LEFT);
+            }
+            if (auto rim = get(node, "outlineSize", path, json::toFloat)) {
+                label->enableOutline(
+                    get(node, "outlineColor", path, json::toColor).value_or(Color4B{0, 0, 0, 255}),
+                    static_cast<int>(std::lround(*rim)));
             }
             return label;
         }

@@ -29,7 +29,7 @@ inline constexpr std::array<NodeTypeInfo, 9> kNodeTypes{{
     {NodeType::Node, "Node", "", false, ""},
     {NodeType::Sprite, "Sprite", "frame", false, "frame"},
     {NodeType::Image, "Image", "image", true, "image resType"},
-    {NodeType::Text, "Text", "font", true, "font fontSize text textColor align"},
+    {NodeType::Text, "Text", "font", true, "font fontSize text textColor align outlineColor outlineSize"},
     {NodeType::TextBMFont, "TextBMFont", "fnt", true, "fnt text"},
     {NodeType::Button, "Button", "normal", true,
      "normal pressed disabled resType title titleFont titleFontSize titleColor"},

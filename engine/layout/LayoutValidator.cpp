@@ -179,6 +179,8 @@ void LayoutValidator::checkNode(const rapidjson::Value& node, const std::string&
         } else if (key == "rotation" || key == "fontSize" || key == "titleFontSize" ||
                    key == "percent") {
             ok = v.IsNumber();
+        } else if (key == "outlineSize") {
+            ok = v.IsNumber() && v.GetDouble() >= 0 && v.GetDouble() <= 16;
         } else if (key == "tag" || key == "z") {
             ok = v.IsInt();
         } else if (key == "opacity" || key == "bgOpacity") {
@@ -188,7 +190,7 @@ void LayoutValidator::checkNode(const rapidjson::Value& node, const std::string&
             ok = v.IsBool();
         } else if (key == "color" || key == "bgColor") {
             ok = isColor(v, false);
-        } else if (key == "textColor" || key == "titleColor") {
+        } else if (key == "textColor" || key == "titleColor" || key == "outlineColor") {
             ok = isColor(v, true);
         } else if (key == "resType" || key == "bgResType") {
             ok = v.IsString() && (std::string_view(v.GetString()) == "local" ||

@@ -59,8 +59,18 @@ void Text::setTextHorizontalAlignment(TextHAlignment alignment) {
     render();
 }
 
+void Text::enableOutline(const Color4B& color, int size) {
+    outlineColor_ = color;
+    size = std::max(0, size);
+    if (size == outlineSize_)
+        return;
+    outlineSize_ = size;
+    render();
+}
+
 void Text::render() {
     texture_.reset();
+    outline_.reset();
     setContentSize(Size());
     if (fontName_.empty() || text_.empty())
         return;
@@ -73,29 +83,62 @@ void Text::render() {
                                   : alignment_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                                         : TTF_WRAPPED_ALIGN_LEFT);
     // Rendered white: the text colour and the node's tint are applied when drawing.
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    const SDL_Color white{255, 255, 255, 255};
+    if (outlineSize_ > 0) {
+        // The outlined glyphs are the plain ones grown by the rim on every side.
+        TTF_SetFontOutline(font, outlineSize_);
+        SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, 0);
+        TTF_SetFontOutline(font, 0);
+        if (rim)
+            outline_ = Texture::createFromSurface(rim, "text-outline:" + text_);
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, 0);
     if (!surface)
         return;
     texture_ = Texture::createFromSurface(surface, "text:" + text_);
-    if (texture_)
+    if (outline_)
+        setContentSize(outline_->getContentSize());
+    else if (texture_)
         setContentSize(texture_->getContentSize());
 }
+
+namespace {
+
+Color4B tinted(const Color4B& color, const Color3B& tint, std::uint8_t opacity) {
+    return Color4B{static_cast<std::uint8_t>(color.r * tint.r / 255),
+                   static_cast<std::uint8_t>(color.g * tint.g / 255),
+                   static_cast<std::uint8_t>(color.b * tint.b / 255),
+                   static_cast<std::uint8_t>(color.a * opacity / 255)};
+}
+
+// Draws the texture over the rectangle of its own size whose lower left corner is `offset`.
+void drawAt(Renderer& renderer, const Texture& texture, const AffineTransform& nodeToWorld,
+            Vec2 offset, const Color4B& color) {
+    const Size size = texture.getContentSize();
+    const float x0 = offset.x;
+    const float y0 = offset.y;
+    const float x1 = x0 + size.width;
+    const float y1 = y0 + size.height;
+    renderer.drawTexturedQuad(texture, Rect(Vec2(), size),
+                              {nodeToWorld.apply({x0, y0}), nodeToWorld.apply({x1, y0}),
+                               nodeToWorld.apply({x1, y1}), nodeToWorld.apply({x0, y1})},
+                              color);
+}
+
+}  // namespace
 
 void Text::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t opacity) {
     if (!texture_)
         return;
-    const Size size = getContentSize();
     const Color3B& tint = getColor();
-    const Color4B color{static_cast<std::uint8_t>(textColor_.r * tint.r / 255),
-                        static_cast<std::uint8_t>(textColor_.g * tint.g / 255),
-                        static_cast<std::uint8_t>(textColor_.b * tint.b / 255),
-                        static_cast<std::uint8_t>(textColor_.a * opacity / 255)};
-    renderer.drawTexturedQuad(
-        *texture_, Rect(Vec2(), texture_->getContentSize()),
-        {nodeToWorld.apply({0, 0}), nodeToWorld.apply({size.width, 0}),
-         nodeToWorld.apply({size.width, size.height}), nodeToWorld.apply({0, size.height})},
-        color);
+    Vec2 offset;
+    if (outline_) {
+        drawAt(renderer, *outline_, nodeToWorld, Vec2(), tinted(outlineColor_, tint, opacity));
+        const Size rim = outline_->getContentSize();
+        const Size glyphs = texture_->getContentSize();
+        offset = Vec2((rim.width - glyphs.width) / 2, (rim.height - glyphs.height) / 2);
+    }
+    drawAt(renderer, *texture_, nodeToWorld, offset, tinted(textColor_, tint, opacity));
 }
 
 }  // namespace engine::ui

@@ -27,12 +27,20 @@ public:
     float getFontSize() const { return fontSize_; }
     void setTextColor(const Color4B& color) { textColor_ = color; }
     const Color4B& getTextColor() const { return textColor_; }
+    // A rim of `size` points around every glyph, drawn under the text in `color`; 0 turns it
+    // off. The content size grows by the rim on every side.
+    void enableOutline(const Color4B& color, int size);
+    void disableOutline() { enableOutline(outlineColor_, 0); }
+    const Color4B& getOutlineColor() const { return outlineColor_; }
+    int getOutlineSize() const { return outlineSize_; }
     // How the lines of a multi-line text line up with each other.
     void setTextHorizontalAlignment(TextHAlignment alignment);
     TextHAlignment getTextHorizontalAlignment() const { return alignment_; }
 
     // The rendered text; null when there is nothing to draw.
     const Texture* getRenderedTexture() const { return texture_.get(); }
+    // The rendered rim; null without an outline.
+    const Texture* getRenderedOutline() const { return outline_.get(); }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
               std::uint8_t opacity) override;
@@ -48,7 +56,10 @@ private:
     float fontSize_ = 20.0f;
     Color4B textColor_;
     TextHAlignment alignment_ = TextHAlignment::LEFT;
+    Color4B outlineColor_{0, 0, 0, 255};
+    int outlineSize_ = 0;
     RefPtr<Texture> texture_;
+    RefPtr<Texture> outline_;
 };
 
 }  // namespace engine::ui

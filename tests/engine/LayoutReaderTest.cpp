@@ -141,7 +141,8 @@ TEST_F(LayoutReaderTest, EveryTypeIsBuiltWithItsProperties) {
         {"type": "Image", "name": "Image_a", "image": "bar.png", "size": [64, 8]},
         {"type": "Image", "name": "Image_b", "image": "normal.png", "resType": "local"},
         {"type": "Text", "name": "Text_a", "font": "common/font/1.ttf", "fontSize": 30,
-         "text": "Hi\nthere", "textColor": [9, 8, 7, 6], "align": "center"},
+         "text": "Hi\nthere", "textColor": [9, 8, 7, 6], "align": "center",
+         "outlineSize": 3, "outlineColor": [20, 30, 40]},
         {"type": "TextBMFont", "name": "Label_a", "fnt": "common/font/battlestepcount.fnt",
          "text": "12/30"},
         {"type": "Button", "name": "Button_a", "normal": "normal.png", "resType": "local",
@@ -186,6 +187,8 @@ TEST_F(LayoutReaderTest, EveryTypeIsBuiltWithItsProperties) {
     EXPECT_EQ(text->getFontSize(), 30);
     EXPECT_EQ(text->getTextColor(), (engine::Color4B{9, 8, 7, 6}));
     EXPECT_EQ(text->getTextHorizontalAlignment(), ui::TextHAlignment::CENTER);
+    EXPECT_EQ(text->getOutlineSize(), 3);
+    EXPECT_EQ(text->getOutlineColor(), (engine::Color4B{20, 30, 40, 255}));
     EXPECT_GT(text->getContentSize().height, 0);
 
     auto* label = dynamic_cast<ui::TextBMFont*>(findNode(root, "Label_a"));

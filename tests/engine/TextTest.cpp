@@ -139,6 +139,37 @@ TEST_F(TextTest, DrawsWithTextColourTintAndOpacity) {
     EXPECT_FLOAT_EQ(quads[0].corners[2].y, 568 + size.height / 2);
 }
 
+// The rim is drawn first in its own colour, the text centred on it; the label grows by the rim.
+TEST_F(TextTest, OutlineDrawsARimUnderTheText) {
+    auto* scene = engine::Scene::create();
+    Text* text = Text::create("Go", kFont, 40);
+    const engine::Size plain = text->getContentSize();
+    text->enableOutline({90, 40, 10, 255}, 3);
+    text->setTextColor({255, 255, 255, 255});
+    text->setOpacity(128);
+    text->setPosition(320, 568);
+    scene->addChild(text);
+    runScene(scene);
+    const engine::Size rimmed = text->getContentSize();
+    EXPECT_FLOAT_EQ(rimmed.width, plain.width + 6);
+    EXPECT_FLOAT_EQ(rimmed.height, plain.height + 6);
+    ASSERT_NE(text->getRenderedOutline(), nullptr);
+
+    RecordingRenderer renderer;
+    engine::Director::getInstance()->drawScene(renderer);
+    auto quads = renderer.textured();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].color, (engine::Color4B{90, 40, 10, 128}));
+    EXPECT_EQ(quads[1].color, (engine::Color4B{255, 255, 255, 128}));
+    EXPECT_FLOAT_EQ(quads[0].corners[0].x, 320 - rimmed.width / 2);
+    EXPECT_FLOAT_EQ(quads[1].corners[0].x, 320 - rimmed.width / 2 + 3);
+    EXPECT_FLOAT_EQ(quads[1].corners[0].y, 568 - rimmed.height / 2 + 3);
+
+    text->disableOutline();
+    EXPECT_EQ(text->getRenderedOutline(), nullptr);
+    EXPECT_EQ(text->getContentSize(), plain);
+}
+
 TEST_F(TextTest, AlignmentPlacesShortLines) {
     Text* text = Text::create("i\niiiiiiii", kFont, 40);
     const int lineHeight = static_cast<int>(text->getContentSize().height / 2);
