@@ -1,0 +1,22 @@
+#include "screens/DialogLayout.h"
+
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Widget.h"
+
+DialogLayout DialogLayout::build(const std::string& file) {
+    DialogLayout layout;
+    layout.root = engine::LayoutReader::createNode(file);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    layout.root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    layout.root->setPosition(visible.width / 2, visible.height / 2);
+    layout.panelRoot = child<engine::ui::Widget>(layout.root, "Panel_root", file);
+    layout.popup = child<engine::ui::Widget>(layout.panelRoot, "Panel_popup", file);
+    return layout;
+}
+
+DialogLayout DialogLayout::load(engine::Node* parent, const std::string& file) {
+    DialogLayout layout = build(file);
+    parent->addChild(layout.root);
+    return layout;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+
+namespace engine::ui {
+class Widget;
+}
+
+// The way every dialog takes its layout file: the tree anchored at its centre, placed at the
+// centre of the visible area and added to the dialog, then "Panel_root" and its "Panel_popup"
+// found by name. A missing node is logged and left null; callers check before they use it.
+struct DialogLayout {
+    engine::Node* root = nullptr;
+    engine::ui::Widget* panelRoot = nullptr;
+    engine::ui::Widget* popup = nullptr;
+
+    // Loads `file` into `parent`, above the parent's other children.
+    static DialogLayout load(engine::Node* parent, const std::string& file);
+    // Loads `file` on its own, anchored and placed as above but added nowhere.
+    static DialogLayout build(const std::string& file);
+
+    // The direct child `name` of `parent` as a T; null, and a log line naming `file`, when the
+    // parent is null or holds no such child of that kind.
+    template <typename T>
+    static T* child(engine::Node* parent, const char* name, const std::string& file) {
+        engine::Node* node = parent ? parent->getChildByName(name) : nullptr;
+        auto* found = dynamic_cast<T*>(node);
+        if (found == nullptr) {
+            engine::log("DIALOG: \"%s\" has no %s \"%s\"", file.c_str(), node ? "usable" : "node",
+                        name);
+        }
+        return found;
+    }
+};
