@@ -2,7 +2,8 @@
 # custom target and hangs it on `resources`. Outputs depend on their sources and on the tools
 # that make them, so an edit rebuilds only what it touches.
 #
-#   bubble_svg_image(SOURCE <svg> OUTPUT <res-relative image> [WIDTH w] [HEIGHT h] [QUALITY q])
+#   bubble_svg_image(SOURCE <svg> OUTPUT <res-relative image> [WIDTH w] [HEIGHT h] [QUALITY q]
+#                    [GREY])
 #   bubble_sprite_sheet(FRAMES_DIR <dir of <frame>.svg> OUTPUT <res-relative .plist>)
 #   bubble_bitmap_font(RECIPE <json> OUTPUT <res-relative .fnt>)
 #
@@ -72,7 +73,7 @@ function(_bubble_have_cipher out_var)
 endfunction()
 
 function(bubble_svg_image)
-  cmake_parse_arguments(ARG "" "SOURCE;OUTPUT;WIDTH;HEIGHT;QUALITY" "" ${ARGN})
+  cmake_parse_arguments(ARG "GREY" "SOURCE;OUTPUT;WIDTH;HEIGHT;QUALITY" "" ${ARGN})
   if(NOT ARG_SOURCE OR NOT ARG_OUTPUT)
     message(FATAL_ERROR "bubble_svg_image needs SOURCE and OUTPUT")
   endif()
@@ -90,6 +91,9 @@ function(bubble_svg_image)
   endif()
   if(ARG_QUALITY)
     list(APPEND size_args --quality ${ARG_QUALITY})
+  endif()
+  if(ARG_GREY)
+    list(APPEND size_args --grey)
   endif()
   _bubble_is_enciphered(${ARG_OUTPUT} enciphered)
   if(enciphered)

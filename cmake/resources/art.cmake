@@ -13,3 +13,26 @@ endforeach()
 # The UI kit every dialog and panel draws from: buttons, close button, ribbon, coin, heart,
 # stars, sound switches, text plate and the light burst.
 bubble_sprite_sheet(FRAMES_DIR assets/art/ui_common OUTPUT imgs/ui_common.plist)
+
+# The booster shop's items (the big pictures of the dialog, and the small ones the tutorial
+# hints point at), the shop dialog's own board, stage and offer buttons, and the tutorial
+# hints' hand, ripple, guides, text plate and the stage of the wheel demonstration.
+bubble_sprite_sheet(FRAMES_DIR assets/art/Booster OUTPUT imgs/Booster.plist)
+bubble_sprite_sheet(FRAMES_DIR assets/art/BuyItem OUTPUT imgs/BuyItem.plist)
+bubble_sprite_sheet(FRAMES_DIR assets/art/Tech OUTPUT imgs/Tech.plist)
+
+# The items' icons as image files, for the shop's offer buttons, and their greyed-out looks.
+set(BUBBLE_ITEM_ICONS
+  "assets/art/Booster/Heart_big.svg|Heart"
+  "assets/art/Bubble/Bubble_Rainbow.svg|Bubble_Rainbow"
+  "assets/art/Booster/Treasure_Chest.svg|Treasure_Chest"
+  "assets/art/Booster/Exchange_3.svg|Exchange_3")
+foreach(icon IN LISTS BUBBLE_ITEM_ICONS)
+  string(REPLACE "|" ";" icon "${icon}")
+  list(GET icon 0 source)
+  list(GET icon 1 name)
+  bubble_svg_image(SOURCE ${source} OUTPUT ${name}.png WIDTH 64 HEIGHT 64)
+  if(NOT name STREQUAL "Heart")
+    bubble_svg_image(SOURCE ${source} OUTPUT ${name}_gray.png WIDTH 64 HEIGHT 64 GREY)
+  endif()
+endforeach()

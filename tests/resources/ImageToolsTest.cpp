@@ -21,12 +21,8 @@ namespace fs = std::filesystem;
 // failures the real art never has.
 class ImageToolsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir_ / "frames");
-    }
-    void TearDown() override {
-        engine::AutoreleasePool::getInstance().clear();
-    }
+    void SetUp() override { fs::create_directories(dir_ / "frames"); }
+    void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
 
     static int run(const std::string& tool, const std::string& args) {
         const std::string command =
@@ -174,6 +170,19 @@ TEST_F(ImageToolsTest, RenderHonoursSizeAndFormat) {
         EXPECT_NEAR(p.g, 0x66, 6);
         EXPECT_NEAR(p.b, 0x99, 6);
     }
+    ASSERT_EQ(run("svg_render", (dir_ / "in.svg").string() + " " + (dir_ / "grey.png").string() +
+                                    " --grey --width 80"),
+              0);
+    engine::RefPtr<engine::Texture> grey(decodeFile(dir_ / "grey.png"));
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->getPixelsWide(), 80);
+    const SDL_Color g = pixel(*grey, 40, 20);
+    // 0.299 * 0x33 + 0.587 * 0x66 + 0.114 * 0x99
+    EXPECT_NEAR(g.r, 0x5d, 4);
+    EXPECT_EQ(g.r, g.g);
+    EXPECT_EQ(g.g, g.b);
+    EXPECT_EQ(g.a, 255);
+
     const char* bad[] = {"--width 0", "--width", "--depth 3", "--quality x"};
     for (const char* args : bad) {
         EXPECT_EQ(run("svg_render",

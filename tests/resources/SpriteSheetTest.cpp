@@ -22,11 +22,14 @@ struct Sheet {
     const char* plist;
     const char* texture;
 };
-constexpr std::array<Sheet, 4> kSheets{{
+constexpr std::array<Sheet, 7> kSheets{{
     {"imgs/Bubble.plist", "imgs/Bubble.png"},
     {"imgs/am/Bubble_Cannon.plist", "imgs/am/Bubble_Cannon.png"},
     {"imgs/ui_common.plist", "imgs/ui_common.png"},
     {"imgs/Dogi.plist", "imgs/Dogi.png"},
+    {"imgs/Booster.plist", "imgs/Booster.png"},
+    {"imgs/BuyItem.plist", "imgs/BuyItem.png"},
+    {"imgs/Tech.plist", "imgs/Tech.png"},
 }};
 
 // The mascot's figures other screens show; each is a 180 x 180 canvas.

@@ -1,8 +1,10 @@
-// svg_render IN.svg OUT.(png|jpg|jpeg) [--width W] [--height H] [--quality Q]
+// svg_render IN.svg OUT.(png|jpg|jpeg) [--width W] [--height H] [--quality Q] [--grey]
 // Renders one SVG document into one image. Without a size the document's own size is used;
-// with only one of width/height the other follows the document's aspect ratio.
+// with only one of width/height the other follows the document's aspect ratio. --grey keeps
+// only the lightness of every pixel: the greyed-out look of a picture, from the same drawing.
 #include <cairo.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +18,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: svg_render IN.svg OUT.png|OUT.jpg [--width W] [--height H] "
-                 "[--quality Q]\n");
+                 "[--quality Q] [--grey]\n");
     return 2;
 }
 
@@ -30,6 +32,27 @@ bool parsePositive(const char* text, int& out) {
     return true;
 }
 
+// Premultiplied ARGB stays valid: the grey is never above the largest channel.
+void makeGrey(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t r = (p >> 16) & 0xff;
+            const std::uint32_t g = (p >> 8) & 0xff;
+            const std::uint32_t b = p & 0xff;
+            const std::uint32_t grey = (r * 299 + g * 587 + b * 114 + 500) / 1000;
+            row[x] = (p & 0xff000000u) | (grey << 16) | (grey << 8) | grey;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,7 +64,13 @@ int main(int argc, char** argv) {
     int width = 0;
     int height = 0;
     int quality = 90;
+    bool grey = false;
     for (int i = 3; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--grey") == 0) {
+            grey = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= argc) {
             return usage();
         }
@@ -78,6 +107,9 @@ int main(int argc, char** argv) {
     cairo_t* cr = cairo_create(surface);
     const bool drawn = svg.draw(cr, 0, 0, width, height);
     cairo_destroy(cr);
+    if (grey) {
+        makeGrey(surface);
+    }
     const bool written = drawn && writeImage(surface, out, quality);
     cairo_surface_destroy(surface);
     return written ? 0 : 1;
