@@ -47,10 +47,11 @@ void readLow32(const rapidjson::Value& object, const char* name, unsigned int& o
     }
 }
 
-void readLow32(const rapidjson::Value& object, const char* name, int& out) {
-    unsigned int value = static_cast<unsigned int>(out);
-    readLow32(object, name, value);
-    out = static_cast<int>(value);
+void readInt64(const rapidjson::Value& object, const char* name, long long& out) {
+    auto member = object.FindMember(name);
+    if (member != object.MemberEnd() && member->value.IsInt64()) {
+        out = member->value.GetInt64();
+    }
 }
 
 void readSwitch(const rapidjson::Value& object, const char* name, bool& out) {
@@ -171,7 +172,8 @@ void DataCenter::loadData() {
     readLow32(doc, "coinNum", m_coinNum);
     readInt(doc, "lifeNum", m_lifeNum);
     readInt(doc, "lastRecoverIndex", m_lastRecoverIndex);
-    readLow32(doc, "lastGetLifeTime", m_lastGetLifeTime);
+    // Older records hold it as a 32-bit number, which reads the same.
+    readInt64(doc, "lastGetLifeTime", m_lastGetLifeTime);
     readSwitch(doc, "musicOn", m_musicOn);
     readSwitch(doc, "effectOn", m_effectOn);
     readInt(doc, "playTimes", m_playTimes);
@@ -232,7 +234,7 @@ std::string DataCenter::buildSaveRecord() const {
     w.Key("lastRecoverIndex");
     w.Int(m_lastRecoverIndex);
     w.Key("lastGetLifeTime");
-    w.Int(m_lastGetLifeTime);
+    w.Int64(m_lastGetLifeTime);
     w.Key("musicOn");
     w.Int(m_musicOn ? 1 : 0);
     w.Key("effectOn");
@@ -381,12 +383,16 @@ void DataCenter::loadOneConfig(int level) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string fullPath =
         files.fullPathForFilename(engine::format("missions/level_%d.txt", level));
-    std::string text =
+    const std::string edited =
         engine::KeyValueStore::getInstance().getStringForKey(levelConfigKey(level), "");
-    if (text.empty() && !fullPath.empty()) {
-        text = files.getStringFromFile(fullPath);
+    std::unique_ptr<LevelConfig> config = parseLevelText(edited, level);
+    // An edited copy that cannot be read must not hide the shipped level.
+    if (!config && !edited.empty()) {
+        engine::log("LEVEL: edited copy of level %d unreadable; reading the shipped file", level);
     }
-    std::unique_ptr<LevelConfig> config = parseLevelText(text, level);
+    if (!config && !fullPath.empty()) {
+        config = parseLevelText(files.getStringFromFile(fullPath), level);
+    }
     if (!config) {
         return;
     }
@@ -398,9 +404,11 @@ std::string DataCenter::writeLevelBody(int level, const LevelConfig& config) {
     const std::vector<int> appointed = config.getAppointBubbles();
     LevelTextWriter::Fields fields;
     fields.id = level;
-    fields.maxUseBubble = config.getMaxUseBubble();
+    // Texts carry the limit plus ten, as the shipped files do, so a saved copy read again
+    // keeps its shots (setMaxUseBubble keeps the stored limit at most INT_MAX - 10).
+    fields.maxUseBubble = config.getMaxUseBubble() + 10;
     fields.maxScore = config.getMaxScore();
-    fields.winWay = WIN_WAY_BONES;  // saved copies always carry win way 1
+    fields.winWay = config.getWinWay();
     fields.playType = config.getPlayType();
     fields.appointBubbles = config.isBubbleAppoint() ? &appointed : nullptr;
     fields.bubbles = &config.bubbleMatrix();
@@ -602,7 +610,6 @@ int DataCenter::getLifeNum() {
         return m_lifeNum;
     }
     const long long now = engine::Device::now();
-    // The clock is kept in 32 bits; do the arithmetic wide so a damaged clock cannot overflow.
     long long clock = m_lastGetLifeTime;
     if (now - clock <= 0) {
         return m_lifeNum;
@@ -626,7 +633,7 @@ int DataCenter::getLifeNum() {
     if (rounds == periods && m_lifeNum >= MAX_LIFE) {
         m_lastRecoverIndex = -1;
     }
-    m_lastGetLifeTime = static_cast<int>(static_cast<int32_t>(clock));
+    m_lastGetLifeTime = clock;
     if (m_lifeNum != before) {
         saveData();
     }
@@ -639,8 +646,8 @@ int DataCenter::getRecoverTime() {
     }
     const int periods = static_cast<int>(RECOVER_PERIODS.size());
     const int next = (m_lastRecoverIndex + 1) % periods;
-    const long long remaining = static_cast<long long>(m_lastGetLifeTime) +
-                                RECOVER_PERIODS[static_cast<size_t>(next)] - engine::Device::now();
+    const long long remaining =
+        m_lastGetLifeTime + RECOVER_PERIODS[static_cast<size_t>(next)] - engine::Device::now();
     return clampToInt(remaining);
 }
 
@@ -649,7 +656,7 @@ bool DataCenter::consumeOneLife() {
         return false;
     }
     if (m_lifeNum == MAX_LIFE && m_lastRecoverIndex == -1) {
-        m_lastGetLifeTime = static_cast<int>(static_cast<int32_t>(engine::Device::now()));
+        m_lastGetLifeTime = engine::Device::now();
     }
     --m_lifeNum;
     saveData();
@@ -658,7 +665,7 @@ bool DataCenter::consumeOneLife() {
 
 void DataCenter::recoverAllLife() {
     m_lifeNum = MAX_LIFE;
-    m_lastGetLifeTime = static_cast<int>(static_cast<int32_t>(engine::Device::now()));
+    m_lastGetLifeTime = engine::Device::now();
     m_lastRecoverIndex = -1;
     saveData();
 }

@@ -117,7 +117,7 @@ public:
 
     // Read-only views for screens and tests.
     int getLastRecoverIndex() const { return m_lastRecoverIndex; }
-    int getLastGetLifeTime() const { return m_lastGetLifeTime; }
+    long long getLastGetLifeTime() const { return m_lastGetLifeTime; }
     const LevelData* findLevelData(int level) const;
 
 private:
@@ -141,7 +141,7 @@ private:
     unsigned int m_coinNum = 30;
     int m_lifeNum = MAX_LIFE;
     int m_lastRecoverIndex = -1;
-    int m_lastGetLifeTime = 0;
+    long long m_lastGetLifeTime = 0;  // seconds since the epoch; 64 bits outlive 2038
     bool m_musicOn = true;
     bool m_effectOn = true;
     int m_addBubbleCount = 3;

@@ -10,7 +10,7 @@ class LevelTextWriter {
 public:
     struct Fields {
         int id = 0;
-        int maxUseBubble = 0;  // written as it stands: the stored limit, already less ten
+        int maxUseBubble = 0;  // as the text carries it: the shot limit plus ten
         unsigned int maxScore = 0;
         int winWay = 1;
         int playType = 1;

@@ -1,7 +1,11 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "DataFixture.h"
+#include "engine/LogCapture.h"
+#include "engine/TempFolder.h"
 
 namespace {
 
@@ -26,21 +30,27 @@ protected:
     }
 };
 
-TEST_F(LevelTextTest, ShotLimitLosesTenOnEveryRoundTrip) {
+// A saved level read again in a later run is the level that was saved: the same shots and the
+// same way to win (a clear level must not come back as a bones level without bones).
+TEST_F(LevelTextTest, ShotLimitAndWinWaySurviveEverySaveAndReload) {
     storeLevel(5,
                "{\"id\":5,\"maxUseBubble\":40,\"maxScore\":1,\"winWay\":2,\"playType\":1,"
                "\"bubbles\":[[1,2,3]]}");
     LevelConfig* config = data()->getLevelConfig(5);
     EXPECT_EQ(config->getMaxUseBubble(), 30);
     const std::string written = data()->saveOneConfig(5);
-    EXPECT_NE(written.find("     \"maxUseBubble\":30,\n"), std::string::npos);
-    EXPECT_NE(written.find("     \"winWay\":1,\n"), std::string::npos);
+    EXPECT_NE(written.find("     \"maxUseBubble\":40,\n"), std::string::npos);
+    EXPECT_NE(written.find("     \"winWay\":2,\n"), std::string::npos);
     EXPECT_EQ(store().getStringForKey("LEVELCONFIG5", ""), written);
     EXPECT_EQ(data()->getLevelConfig(5), config);  // the cache keeps its definition
 
-    DataCenter* next = restart();
-    EXPECT_EQ(next->getLevelConfig(5)->getMaxUseBubble(), 20);
-    EXPECT_EQ(next->getLevelConfig(5)->getWinWay(), WIN_WAY_BONES);
+    for (int run = 0; run < 2; ++run) {
+        DataCenter* next = restart();
+        LevelConfig* reloaded = next->getLevelConfig(5);
+        EXPECT_EQ(reloaded->getMaxUseBubble(), 30);
+        EXPECT_EQ(reloaded->getWinWay(), WIN_WAY_CLEAR);
+        EXPECT_EQ(next->saveOneConfig(5), written);
+    }
 }
 
 TEST_F(LevelTextTest, WrittenLayoutIsExact) {
@@ -50,7 +60,7 @@ TEST_F(LevelTextTest, WrittenLayoutIsExact) {
     const std::string expected =
         "     {\n"
         "     \"id\":9,\n"
-        "     \"maxUseBubble\":35,\n"
+        "     \"maxUseBubble\":45,\n"
         "     \"maxScore\":584,\n"
         "     \"winWay\":1,\n"
         "     \"playType\":2,\n"
@@ -71,8 +81,8 @@ TEST_F(LevelTextTest, EmptyAppointmentIsStillWrittenAndEmptyMatrixHasNoRows) {
                "{\"id\":2,\"maxUseBubble\":12,\"maxScore\":77,\"winWay\":0,\"playType\":2,"
                "\"appointbubbles\":[]}");
     EXPECT_EQ(data()->saveOneConfig(2),
-              "     {\n     \"id\":2,\n     \"maxUseBubble\":2,\n     \"maxScore\":77,\n"
-              "     \"winWay\":1,\n     \"playType\":2,\n     \"appointbubbles\":[],\n"
+              "     {\n     \"id\":2,\n     \"maxUseBubble\":12,\n     \"maxScore\":77,\n"
+              "     \"winWay\":0,\n     \"playType\":2,\n     \"appointbubbles\":[],\n"
               "     \"bubbles\":\n     [\n     ]\n     }\n");
 }
 
@@ -161,6 +171,29 @@ TEST_F(LevelTextTest, UnusableTextsGiveTheDefaultDefinition) {
     }
 }
 
+// A damaged edited copy is no copy: the shipped file is played, not the default definition.
+TEST_F(LevelTextTest, UnreadableEditedCopyGivesWayToTheShippedFile) {
+    harness::TempFolder res;
+    std::filesystem::create_directories(res.file("missions"));
+    std::ofstream(res.file("missions/level_8.txt"))
+        << "{\"id\":8,\"maxUseBubble\":27,\"maxScore\":1,\"winWay\":1,\"playType\":1,"
+           "\"bubbles\":[[14,2,2]]}";
+    engine::FileUtils::getInstance().setSearchPaths({res.path()});
+    harness::LogCapture log;
+    const char* const copies[] = {"{\"id\":8,", "[8]", "{\"id\":8}garbage"};
+    for (const char* copy : copies) {
+        SCOPED_TRACE(copy);
+        DataCenter::resetForTests();
+        storeLevel(8, copy);
+        LevelConfig* config = data()->getLevelConfig(8);
+        EXPECT_EQ(config->getMaxUseBubble(), 17);
+        EXPECT_EQ(config->getBoneCount(), 1);
+        EXPECT_EQ(config->getWinWay(), WIN_WAY_BONES);
+    }
+    EXPECT_EQ(log.count("edited copy of level 8 unreadable"), 3u);
+    EXPECT_EQ(store().getStringForKey("LEVELCONFIG8", ""), copies[2]);  // nothing is destroyed
+}
+
 TEST_F(LevelTextTest, TextWithAnotherIdIsCachedUnderItsOwnNumber) {
     storeLevel(10, "{\"id\":11,\"maxUseBubble\":30,\"maxScore\":5,\"winWay\":1,\"playType\":1}");
     LevelConfig* ten = data()->getLevelConfig(10);
@@ -214,7 +247,7 @@ TEST_F(LevelTextTest, DefaultDefinitionAndAimNumber) {
 
 TEST_F(LevelTextTest, CombinedDocumentListsLevelsInOrderAndClosesTheLastOne) {
     storeLevel(3,
-               "{\"id\":3,\"maxUseBubble\":20,\"maxScore\":1,\"winWay\":1,\"playType\":1,"
+               "{\"id\":3,\"maxUseBubble\":20,\"maxScore\":1,\"winWay\":2,\"playType\":1,"
                "\"bubbles\":[[1]]}");
     storeLevel(1,
                "{\"id\":1,\"maxUseBubble\":20,\"maxScore\":1,\"winWay\":1,\"playType\":1,"
@@ -228,12 +261,23 @@ TEST_F(LevelTextTest, CombinedDocumentListsLevelsInOrderAndClosesTheLastOne) {
     EXPECT_LT(doc.find("\"id\":3,"), doc.find("\"id\":500,"));
     EXPECT_EQ(doc.find("\"id\":2,"), std::string::npos);  // no text, so never cached
     const std::string lastLevel =
-        "     \"id\":500,\n     \"maxUseBubble\":40,\n"
-        "     \"maxScore\":2000,\n     \"winWay\":1,\n"
+        "     \"id\":500,\n     \"maxUseBubble\":50,\n"
+        "     \"maxScore\":2000,\n     \"winWay\":2,\n"
         "     \"playType\":1,\n     \"bubbles\":\n     [\n"
         "     ]\n     }\n        ]\n    }\n";
     EXPECT_EQ(doc.substr(doc.size() - lastLevel.size()), lastLevel);
     EXPECT_NE(doc.find("      [1]\n     ]\n     },\n     {\n"), std::string::npos);
+    // Each level carries its own shots and win way.
+    auto levelHead = [&doc](const std::string& id) {
+        const size_t start = doc.find("\"id\":" + id + ",");
+        return doc.substr(start, doc.find("\"bubbles\"", start) - start);
+    };
+    EXPECT_EQ(levelHead("1"),
+              "\"id\":1,\n     \"maxUseBubble\":20,\n     \"maxScore\":168,\n     \"winWay\":1,\n"
+              "     \"playType\":1,\n     ");
+    EXPECT_EQ(levelHead("3"),
+              "\"id\":3,\n     \"maxUseBubble\":20,\n     \"maxScore\":168,\n     \"winWay\":2,\n"
+              "     \"playType\":1,\n     ");
     EXPECT_EQ(doc.find("     }\n     {"), std::string::npos);
 }
 

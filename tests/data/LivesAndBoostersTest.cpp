@@ -76,6 +76,26 @@ TEST_F(LivesAndBoostersTest, ClockNearTheEndOfThirtyTwoBitsDoesNotOverflow) {
     EXPECT_EQ(dc->getLifeNum(), 5);
 }
 
+// After January 2038 the clock no longer fits 32 bits; a lost life must still take its time.
+TEST_F(LivesAndBoostersTest, LifeClockPastThirtyTwoBitsIsKeptAndSavedWhole) {
+    const long long later = 2147483647LL + 1000;
+    at(static_cast<long>(later));
+    ASSERT_TRUE(data()->consumeOneLife());
+    EXPECT_EQ(data()->getLastGetLifeTime(), later);
+    EXPECT_NE(saved().find("\"lastGetLifeTime\":" + std::to_string(later) + ","),
+              std::string::npos);
+    DataCenter* dc = restart();
+    at(static_cast<long>(later + 1200));
+    EXPECT_EQ(dc->getLifeNum(), 4);
+    EXPECT_EQ(dc->getRecoverTime(), 0);
+    at(static_cast<long>(later + 1201));
+    EXPECT_EQ(dc->getLifeNum(), 5);
+
+    at(static_cast<long>(later));
+    dc->recoverAllLife();
+    EXPECT_EQ(restart()->getLastGetLifeTime(), later);
+}
+
 TEST_F(LivesAndBoostersTest, RecoverAllLifeAndTheSequenceWrapsAfterFivePeriods) {
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(data()->consumeOneLife());

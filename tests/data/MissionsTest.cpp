@@ -14,6 +14,7 @@
 #include "data/CDes32.h"
 #include "data/LevelTextWriter.h"
 #include "data/ResourceCipher.h"
+#include "engine/LogCapture.h"
 
 namespace {
 
@@ -98,24 +99,15 @@ TEST_F(MissionsTest, EveryEncipheredLevelOfTheResourceBuildLoadsAsIntended) {
     checkAll("res");
 }
 
-// Each file is laid out exactly as the game writes a level, so an edited and saved copy differs
-// from it only in the values the game itself changes.
-TEST_F(MissionsTest, FilesUseTheWrittenLayout) {
+// Each file is exactly what the game writes when the level is saved unchanged, so an edited
+// copy differs from the shipped file only where the designer changed something.
+TEST_F(MissionsTest, SavingAnUnchangedLevelWritesItsFile) {
     engine::FileUtils::getInstance().setSearchPaths({std::string(BUBBLE_SOURCE_DIR) + "/assets"});
+    harness::LogCapture quiet;  // every save logs its text
     for (const Intended& want : intended) {
         SCOPED_TRACE(want.level);
-        const LevelConfig* config = data()->getLevelConfig(want.level);
-        const std::vector<int> appointed = config->getAppointBubbles();
-        LevelTextWriter::Fields fields;
-        fields.id = want.level;
-        fields.maxUseBubble = config->getMaxUseBubble() + 10;
-        fields.maxScore = config->getMaxScore();
-        fields.winWay = config->getWinWay();
-        fields.playType = config->getPlayType();
-        fields.appointBubbles = config->isBubbleAppoint() ? &appointed : nullptr;
-        fields.bubbles = &config->bubbleMatrix();
-        EXPECT_EQ(readFile(missionsDir() + "/level_" + std::to_string(want.level) + ".txt"),
-                  LevelTextWriter::level(fields));
+        EXPECT_EQ(data()->saveOneConfig(want.level),
+                  readFile(missionsDir() + "/level_" + std::to_string(want.level) + ".txt"));
     }
 }
 
