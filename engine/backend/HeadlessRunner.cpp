@@ -19,11 +19,11 @@ int HeadlessRunner::run(Application& application, const RunScript& script) {
         // A stopped frame loop still counts its frames, as wall time would pass in a window.
         if (director->isAnimating())
             director->step(kFrameTime);
-        player.takeScreenshotsFor(frame);
+        player.takePicturesFor(frame);
         if (player.isLastFrame(frame))
             break;
     }
-    return player.allScreenshotsSaved() ? 0 : 1;
+    return player.exitCode();
 }
 
 }  // namespace engine

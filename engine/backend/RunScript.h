@@ -9,14 +9,33 @@
 namespace engine {
 
 // What a run does besides the game itself: how many frames it lasts, the touches it plays
-// and the screenshots it takes. Frames are counted from 1, the first frame the loop steps; a
-// touch of frame N is queued just before frame N is stepped, so the game sees it during that
-// frame, and a screenshot of frame N is drawn right after it.
+// and the screenshots and scene dumps it takes. Frames are counted from 1, the first frame the
+// loop steps; a touch of frame N is queued just before frame N is stepped, so the game sees it
+// during that frame, and a screenshot or dump of frame N is taken right after it.
 struct RunScript {
+    enum class Target {
+        Point,     // `point` itself
+        Node,      // the world centre of the topmost shown node `path` names, plus `point`
+        TapStart,  // where the began of the same line went (the end of a tap of a node)
+    };
     struct ScriptedTouch {
+        // A touch at a design point.
+        static ScriptedTouch at(long frame, TouchPhase phase, Vec2 point) {
+            ScriptedTouch touch;
+            touch.frame = frame;
+            touch.phase = phase;
+            touch.point = point;
+            return touch;
+        }
+
         long frame = 1;
         TouchPhase phase = TouchPhase::Began;
-        Vec2 point;  // design points, origin lower left, y up
+        Vec2 point;  // design points, origin lower left, y up (an offset for a node)
+        Target target = Target::Point;
+        std::string path;
+        // A node that is not on screen is then no error: the touch is quietly left out.
+        bool quiet = false;
+        int line = 0;  // of the input script, for messages
     };
     struct Shot {
         long frame = 1;
@@ -24,8 +43,10 @@ struct RunScript {
     };
 
     long frames = 0;                     // 0: until the game ends (or the window closes)
+    std::string inputName;               // names the input script in messages
     std::vector<ScriptedTouch> touches;  // ordered by frame
-    std::vector<Shot> screenshots;       // ordered by frame
+    std::vector<Shot> screenshots;       // ordered by frame, PNG files
+    std::vector<Shot> dumps;             // ordered by frame, JSON files of the scene's tree
 };
 
 }  // namespace engine

@@ -1,36 +1,97 @@
 #include "engine/backend/ScriptPlayer.h"
 
+#include "engine/backend/SceneDump.h"
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/NodePath.h"
 
 namespace engine {
 
-void ScriptPlayer::queueTouchesFor(long frame) {
-    // Touches of frames already gone (a script starting before the loop) are dropped.
-    while (nextTouch_ < script_.touches.size() && script_.touches[nextTouch_].frame < frame) {
-        ++nextTouch_;
+namespace {
+
+// Steps past the entries of frames already gone (a script starting before the loop), then
+// gives the index one past the last entry of `frame`.
+template <typename Entries>
+std::size_t entriesUpTo(const Entries& entries, std::size_t& next, long frame) {
+    while (next < entries.size() && entries[next].frame < frame) ++next;
+    std::size_t end = next;
+    while (end < entries.size() && entries[end].frame == frame) ++end;
+    return end;
+}
+
+}  // namespace
+
+bool ScriptPlayer::resolve(const RunScript::ScriptedTouch& touch, Vec2& point) {
+    switch (touch.target) {
+        case RunScript::Target::Point:
+            point = touch.point;
+            return true;
+        case RunScript::Target::TapStart:
+            point = tapPoint_;
+            return tapLine_ == touch.line;
+        case RunScript::Target::Node:
+            break;
     }
+    const Node* node = NodePath::findShown(touch.path);
+    if (!node) {
+        if (!touch.quiet) {
+            log("INPUT: %s:%d: no node \"%s\" on screen at frame %ld", script_.inputName.c_str(),
+                touch.line, touch.path.c_str(), touch.frame);
+            ++nodesMissing_;
+        }
+        return false;
+    }
+    const Size& size = node->getContentSize();
+    point = node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)) + touch.point;
+    return true;
+}
+
+void ScriptPlayer::queueTouchesFor(long frame) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    while (nextTouch_ < script_.touches.size() && script_.touches[nextTouch_].frame == frame) {
-        const auto& touch = script_.touches[nextTouch_++];
-        dispatcher->queueTouch(touch.phase, touch.point);
+    const std::size_t end = entriesUpTo(script_.touches, nextTouch_, frame);
+    while (nextTouch_ < end) {
+        const RunScript::ScriptedTouch& touch = script_.touches[nextTouch_++];
+        Vec2 point;
+        const bool play = resolve(touch, point);
+        if (!play)
+            continue;
+        // A tap's end goes where its began went, even if the node has moved since.
+        if (touch.phase == TouchPhase::Began) {
+            tapLine_ = touch.line;
+            tapPoint_ = point;
+        }
+        dispatcher->queueTouch(touch.phase, point);
     }
 }
 
-void ScriptPlayer::takeScreenshotsFor(long frame) {
-    while (nextShot_ < script_.screenshots.size() &&
-           script_.screenshots[nextShot_].frame <= frame) {
-        const auto& shot = script_.screenshots[nextShot_++];
-        if (shot.frame < frame)
-            continue;
+void ScriptPlayer::takePicturesFor(long frame) {
+    const std::size_t shotsEnd = entriesUpTo(script_.screenshots, nextShot_, frame);
+    for (; nextShot_ < shotsEnd; ++nextShot_) {
+        const auto& shot = script_.screenshots[nextShot_];
         if (saveRunningScene(shot.path)) {
             log("SCREENSHOT: frame %ld saved to %s", frame, shot.path.c_str());
         } else {
             ++screenshotsFailed_;
         }
     }
+    const std::size_t dumpsEnd = entriesUpTo(script_.dumps, nextDump_, frame);
+    for (; nextDump_ < dumpsEnd; ++nextDump_) {
+        const auto& dump = script_.dumps[nextDump_];
+        if (SceneDump::writeRunningScene(dump.path)) {
+            log("DUMP: frame %ld written to %s", frame, dump.path.c_str());
+        } else {
+            ++dumpsFailed_;
+        }
+    }
+}
+
+int ScriptPlayer::exitCode() const {
+    if (dumpsFailed_ > 0 || nodesMissing_ > 0)
+        return kBadRun;
+    return screenshotsFailed_ > 0 ? kNoScreenshot : 0;
 }
 
 }  // namespace engine

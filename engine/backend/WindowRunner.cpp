@@ -161,12 +161,12 @@ int WindowRunner::run(Application& application, const RunScript& script) {
         view->beginFrame();
         director->step(dt);
         view->endFrame();
-        player.takeScreenshotsFor(frame);
+        player.takePicturesFor(frame);
         if (player.isLastFrame(frame))
             break;
     }
     director->setRenderer(nullptr);
-    return player.allScreenshotsSaved() ? 0 : 1;
+    return player.exitCode();
 }
 
 }  // namespace engine

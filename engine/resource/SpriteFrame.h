@@ -24,6 +24,9 @@ public:
     Vec2 getOffset() const { return offset_; }
     // The size the frame occupies when drawn (the untrimmed size).
     Size getOriginalSize() const { return originalSize_; }
+    // The name the frame cache knows it by (or the image file of a whole-texture frame).
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
 
 private:
     SpriteFrame() = default;
@@ -32,6 +35,7 @@ private:
     bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
+    std::string name_;
 };
 
 }  // namespace engine

@@ -216,9 +216,9 @@ bool SpriteFrameCache::addSpriteFramesFromString(const std::string& xml,
                 texturePath.c_str());
             continue;
         }
-        frames_[frame.name] =
-            SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.sourceSize);
-        reportedMissing_.erase(frame.name);
+        addSpriteFrame(
+            SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.sourceSize),
+            frame.name);
         ++added;
     }
     return added > 0;
@@ -231,6 +231,8 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistPath
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame)
         return;
+    if (frame->getName().empty())
+        frame->setName(name);
     frames_[name] = frame;
     reportedMissing_.erase(name);
 }

@@ -66,9 +66,11 @@ void Sprite::setTexture(Texture* texture) {
         setSpriteFrame(static_cast<SpriteFrame*>(nullptr));
         return;
     }
-    setSpriteFrame(
+    SpriteFrame* whole =
         SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                                          static_cast<float>(texture->getPixelsHigh()))));
+                                          static_cast<float>(texture->getPixelsHigh())));
+    whole->setName(texture->getName());
+    setSpriteFrame(whole);
 }
 
 void Sprite::setTexture(const std::string& imageFile) {

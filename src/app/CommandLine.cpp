@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/scene/NodePath.h"
+
 namespace {
 
 bool parseCount(const std::string& text, long& value) {
@@ -22,13 +24,14 @@ bool parseCoordinate(const std::string& text, float& value) {
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
-bool endsWithPng(const std::string& path) {
-    if (path.size() < 5)
-        return false;  // a name before the extension
-    std::string ext = path.substr(path.size() - 4);
+// A name before the extension, which is compared without regard to case.
+bool endsWith(const std::string& path, const std::string& extension) {
+    if (path.size() <= extension.size())
+        return false;
+    std::string ext = path.substr(path.size() - extension.size());
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".png";
+    return ext == extension;
 }
 
 // "en", "fr", "zh-Hant", "zh_TW": a primary language of 2 or 3 letters, then subtags.
@@ -53,19 +56,23 @@ bool isLanguageTag(const std::string& tag) {
     return true;
 }
 
-bool parseScreenshot(const std::string& value, engine::RunScript::Shot& shot, std::string& error) {
+// FRAME:FILE.ext, the value of --screenshot (".png") or --dump (".json").
+bool parseFrameFile(const std::string& option, const std::string& value,
+                    const std::string& extension, engine::RunScript::Shot& shot,
+                    std::string& error) {
+    const std::string form = "FRAME:FILE" + extension;
     const std::size_t colon = value.find(':');
     if (colon == std::string::npos) {
-        error = "--screenshot expects FRAME:FILE.png, got '" + value + "'";
+        error = option + " expects " + form + ", got '" + value + "'";
         return false;
     }
     if (!parseCount(value.substr(0, colon), shot.frame)) {
-        error = "--screenshot frame must be a whole number above 0, got '" + value + "'";
+        error = option + " frame must be a whole number above 0, got '" + value + "'";
         return false;
     }
     shot.path = value.substr(colon + 1);
-    if (!endsWithPng(shot.path)) {
-        error = "--screenshot file must be a .png file, got '" + value + "'";
+    if (!endsWith(shot.path, extension)) {
+        error = option + " file must be a " + extension + " file, got '" + value + "'";
         return false;
     }
     return true;
@@ -93,7 +100,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         }
         const bool flag = option == "--help" || option == "-h" || option == "--headless";
         const bool known = flag || option == "--frames" || option == "--input" ||
-                           option == "--screenshot" || option == "--data-dir" || option == "--lang";
+                           option == "--screenshot" || option == "--dump" ||
+                           option == "--data-dir" || option == "--lang";
         if (!known) {
             error = "unknown option '" + option + "'";
             return false;
@@ -128,11 +136,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 return false;
             }
             out.inputFile = value;
-        } else if (option == "--screenshot") {
+        } else if (option == "--screenshot" || option == "--dump") {
+            const bool png = option == "--screenshot";
             engine::RunScript::Shot shot;
-            if (!parseScreenshot(value, shot, error))
+            if (!parseFrameFile(option, value, png ? ".png" : ".json", shot, error))
                 return false;
-            out.screenshots.push_back(shot);
+            (png ? out.screenshots : out.dumps).push_back(shot);
         } else if (option == "--data-dir") {
             if (value.empty()) {
                 error = "--data-dir needs a folder";
@@ -149,11 +158,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         }
     }
     if (out.frames > 0) {
-        for (const auto& shot : out.screenshots) {
-            if (shot.frame > out.frames) {
-                error = "--screenshot at frame " + std::to_string(shot.frame) +
-                        " comes after the last frame (" + std::to_string(out.frames) + ")";
-                return false;
+        for (const auto* list : {&out.screenshots, &out.dumps}) {
+            for (const auto& shot : *list) {
+                if (shot.frame > out.frames) {
+                    error = std::string(list == &out.dumps ? "--dump" : "--screenshot") +
+                            " at frame " + std::to_string(shot.frame) +
+                            " comes after the last frame (" + std::to_string(out.frames) + ")";
+                    return false;
+                }
             }
         }
     }
@@ -163,6 +175,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
 bool CommandLine::parseTouchScript(const std::string& text, const std::string& source,
                                    std::vector<engine::RunScript::ScriptedTouch>& touches,
                                    std::string& error) {
+    using engine::RunScript;
     touches.clear();
     std::istringstream lines(text);
     std::string line;
@@ -181,15 +194,18 @@ bool CommandLine::parseTouchScript(const std::string& text, const std::string& s
             if (!shown.empty() && shown.back() == '\r')
                 shown.pop_back();
             error = source + ":" + std::to_string(number) + ": " + why + " in '" + shown +
-                    "' (expected FRAME began|moved|ended X Y)";
+                    "' (expected FRAME began|moved|ended|tap X Y, or @PATH [DX DY] for a node)";
             return false;
         };
-        if (words.size() != 4)
+        const bool named = words.size() >= 3 && words[2].rfind('@', 0) == 0;
+        if (!named && words.size() != 4)
             return fail("expected 4 fields, found " + std::to_string(words.size()));
-        engine::RunScript::ScriptedTouch touch;
+        RunScript::ScriptedTouch touch;
+        touch.line = number;
         if (!parseCount(words[0], touch.frame))
             return fail("frame must be a whole number above 0");
-        if (words[1] == "began") {
+        const bool tap = words[1] == "tap";
+        if (words[1] == "began" || tap) {
             touch.phase = engine::TouchPhase::Began;
         } else if (words[1] == "moved") {
             touch.phase = engine::TouchPhase::Moved;
@@ -198,11 +214,39 @@ bool CommandLine::parseTouchScript(const std::string& text, const std::string& s
         } else {
             return fail("unknown touch phase '" + words[1] + "'");
         }
-        if (!parseCoordinate(words[2], touch.point.x) ||
-            !parseCoordinate(words[3], touch.point.y)) {
-            return fail("coordinates must be numbers");
+        std::size_t coordinates = 2;
+        if (named) {
+            touch.target = RunScript::Target::Node;
+            touch.quiet = words[2].rfind("@?", 0) == 0;
+            touch.path = words[2].substr(touch.quiet ? 2 : 1);
+            if (touch.path.empty())
+                return fail("the node path is empty");
+            if (touch.path.size() > engine::NodePath::kMaxLength) {
+                return fail("the node path is longer than " +
+                            std::to_string(engine::NodePath::kMaxLength) + " bytes");
+            }
+            if (!engine::NodePath::isWellFormed(touch.path)) {
+                return fail(
+                    "a node path is names of letters, digits, '_', '-' and '.' joined by '/'");
+            }
+            if (words.size() != 3 && words.size() != 5)
+                return fail("a node takes an offset DX DY or none");
+            coordinates = 3;
+        }
+        if (words.size() > coordinates &&
+            (!parseCoordinate(words[coordinates], touch.point.x) ||
+             !parseCoordinate(words[coordinates + 1], touch.point.y))) {
+            return fail(named ? "the offset must be numbers" : "coordinates must be numbers");
         }
         touches.push_back(touch);
+        if (tap) {
+            RunScript::ScriptedTouch end = touch;
+            ++end.frame;
+            end.phase = engine::TouchPhase::Ended;
+            if (named)
+                end.target = RunScript::Target::TapStart;
+            touches.push_back(end);
+        }
     }
     std::stable_sort(touches.begin(), touches.end(),
                      [](const auto& a, const auto& b) { return a.frame < b.frame; });
@@ -224,9 +268,12 @@ bool CommandLine::makeRunScript(engine::RunScript& script, std::string& error) c
         if (!parseTouchScript(text.str(), inputFile, script.touches, error))
             return false;
     }
+    script.inputName = inputFile;
+    auto byFrame = [](const auto& a, const auto& b) { return a.frame < b.frame; };
     script.screenshots = screenshots;
-    std::stable_sort(script.screenshots.begin(), script.screenshots.end(),
-                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    std::stable_sort(script.screenshots.begin(), script.screenshots.end(), byFrame);
+    script.dumps = dumps;
+    std::stable_sort(script.dumps.begin(), script.dumps.end(), byFrame);
     script.frames = frames;
     if (frames > 0 && !script.touches.empty() && script.touches.back().frame > frames) {
         error = inputFile + ": a touch at frame " + std::to_string(script.touches.back().frame) +
@@ -239,6 +286,8 @@ bool CommandLine::makeRunScript(engine::RunScript& script, std::string& error) c
             last = std::max(last, script.touches.back().frame);
         if (!script.screenshots.empty())
             last = std::max(last, script.screenshots.back().frame);
+        if (!script.dumps.empty())
+            last = std::max(last, script.dumps.back().frame);
         script.frames = last;
     }
     return true;
@@ -255,17 +304,32 @@ std::string CommandLine::usage() {
            "                           is 1/60 s); without --frames it stops after the last\n"
            "                           scripted touch or screenshot\n"
            "  --frames N               stop after N frames (exit code 0)\n"
-           "  --input FILE             play scripted touches: one 'FRAME began|moved|ended X Y'\n"
-           "                           a line, X and Y in design points (origin lower left,\n"
-           "                           y up); '#' starts a comment, blank lines are skipped\n"
+           "  --input FILE             play scripted touches, one a line:\n"
+           "                             FRAME began|moved|ended X Y   at a design point\n"
+           "                                                           (origin lower left, y up)\n"
+           "                             FRAME began|moved|ended @PATH [DX DY]\n"
+           "                                 at the centre of the topmost shown node that PATH\n"
+           "                                 names, plus DX DY points; PATH is NAME or A/B (a B\n"
+           "                                 anywhere below an A); a missing node is an error\n"
+           "                             ... @?PATH [DX DY]            nothing if it is missing\n"
+           "                             FRAME tap X Y | @PATH [DX DY] | @?PATH [DX DY]\n"
+           "                                 began in FRAME, ended in FRAME + 1 at the same point\n"
+           "                           '#' starts a comment, blank lines are skipped\n"
            "  --screenshot FRAME:FILE.png\n"
            "                           save what is shown right after frame FRAME as a PNG\n"
            "                           (drawn in software, works with no display; repeatable)\n"
+           "  --dump FRAME:FILE.json   write the running scene's node tree right after frame\n"
+           "                           FRAME (repeatable): one object per node with name, kind,\n"
+           "                           x, y (world centre of its box), width, height, rotation,\n"
+           "                           visible, shown, opacity, z, text, frame, children\n"
            "  --data-dir DIR           keep the save and the analytics log in DIR instead of\n"
            "                           $XDG_DATA_HOME/bubble or ~/.local/share/bubble\n"
            "  --lang CODE              play in this language instead of the system's\n"
            "                           (en, zh, zh-Hant, ko, ja)\n"
            "  --help                   show this text\n"
            "\n"
-           "Frames are counted from 1. A malformed option or input line exits with code 2.\n";
+           "Frames are counted from 1. A malformed option or input line exits with code 2 at\n"
+           "once; a node the input names that is not on screen, or a dump that cannot be\n"
+           "written, is reported when it happens and the run ends with code 2; a screenshot\n"
+           "that cannot be saved ends it with code 1.\n";
 }

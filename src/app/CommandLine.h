@@ -14,6 +14,7 @@ public:
     long frames = 0;  // 0 when not given
     std::string inputFile;
     std::vector<engine::RunScript::Shot> screenshots;  // in the order given
+    std::vector<engine::RunScript::Shot> dumps;        // in the order given
     std::string dataDir;
     std::string lang;
 
@@ -21,16 +22,19 @@ public:
     // is unknown, lacks its value or has a malformed one.
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
-    // The touches of an input script: one `FRAME began|moved|ended X Y` a line, in design
-    // points; '#' starts a comment, blank lines are skipped. `source` names the script in
-    // messages ("FILE:LINE: ..."). Touches come out ordered by frame, lines of one frame in
+    // The touches of an input script, one a line: `FRAME began|moved|ended X Y` in design
+    // points, or `@PATH [DX DY]` in place of X Y for the centre of the node the path names (plus
+    // the offset), `@?PATH` for one that may be missing; `FRAME tap ...` is a began in FRAME and
+    // an ended in FRAME + 1 at the same point. '#' starts a comment, blank lines are skipped.
+    // `source` names the script in messages ("FILE:LINE: ..."); a node path must be well formed
+    // (engine::NodePath::isWellFormed). Touches come out ordered by frame, lines of one frame in
     // their written order.
     static bool parseTouchScript(const std::string& text, const std::string& source,
                                  std::vector<engine::RunScript::ScriptedTouch>& touches,
                                  std::string& error);
 
     // Reads the input file (if any) and puts the run together. A headless run without
-    // --frames lasts until its last touch or screenshot (at least one frame).
+    // --frames lasts until its last touch, screenshot or dump (at least one frame).
     bool makeRunScript(engine::RunScript& script, std::string& error) const;
 
     static std::string usage();

@@ -12,10 +12,11 @@ using engine::TouchPhase;
 TEST(CommandLineTest, ReadsEveryOption) {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(CommandLine::parse(
-        {"--headless", "--frames", "120", "--input", "touches.txt", "--screenshot", "60:shot.png",
-         "--screenshot=90:b/c.PNG", "--data-dir", "save", "--lang=zh-Hant"},
-        cl, error))
+    ASSERT_TRUE(
+        CommandLine::parse({"--headless", "--frames", "120", "--input", "touches.txt",
+                            "--screenshot", "60:shot.png", "--screenshot=90:b/c.PNG", "--data-dir",
+                            "save", "--lang=zh-Hant", "--dump", "61:tree.json"},
+                           cl, error))
         << error;
     EXPECT_TRUE(cl.headless);
     EXPECT_FALSE(cl.help);
@@ -26,6 +27,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl.screenshots[0].path, "shot.png");
     EXPECT_EQ(cl.screenshots[1].frame, 90);
     EXPECT_EQ(cl.screenshots[1].path, "b/c.PNG");
+    ASSERT_EQ(cl.dumps.size(), 1u);
+    EXPECT_EQ(cl.dumps[0].frame, 61);
+    EXPECT_EQ(cl.dumps[0].path, "tree.json");
     EXPECT_EQ(cl.dataDir, "save");
     EXPECT_EQ(cl.lang, "zh-Hant");
 
@@ -63,6 +67,11 @@ TEST(CommandLineTest, MalformedOptionsAreRefusedWithAMessage) {
         {{"--screenshot", "60:.png"}, "must be a .png file"},
         {{"--frames", "50", "--screenshot", "60:a.png"},
          "frame 60 comes after the last frame (50)"},
+        {{"--dump", "tree.json"}, "--dump expects FRAME:FILE.json"},
+        {{"--dump", "0:tree.json"}, "--dump frame must be a whole number above 0"},
+        {{"--dump", "5:tree.txt"}, "--dump file must be a .json file"},
+        {{"--frames", "50", "--dump", "51:a.json"},
+         "--dump at frame 51 comes after the last frame (50)"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--lang", "e"}, "--lang expects a language"},
         {{"--lang", "english"}, "got 'english'"},
@@ -112,6 +121,50 @@ TEST(CommandLineTest, TouchScriptKeepsFramesPhasesAndPoints) {
     }
 }
 
+TEST(CommandLineTest, TouchLinesMayNameANodeAndTapsTakeTwoFrames) {
+    using engine::RunScript;
+    const std::string script =
+        "3 began @Panel_root/Button_play\n"
+        "4 moved @Button_play -10.5 2\n"
+        "5 ended @?Dialog 0 0\n"
+        "7 tap 320 200\n"
+        "9 tap @?Button_close 1 -1\n";
+    std::vector<RunScript::ScriptedTouch> touches;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parseTouchScript(script, "t.txt", touches, error)) << error;
+    struct Want {
+        long frame;
+        TouchPhase phase;
+        RunScript::Target target;
+        const char* path;
+        bool quiet;
+        float x, y;
+        int line;
+    };
+    using T = RunScript::Target;
+    const Want want[] = {
+        {3, TouchPhase::Began, T::Node, "Panel_root/Button_play", false, 0, 0, 1},
+        {4, TouchPhase::Moved, T::Node, "Button_play", false, -10.5f, 2, 2},
+        {5, TouchPhase::Ended, T::Node, "Dialog", true, 0, 0, 3},
+        {7, TouchPhase::Began, T::Point, "", false, 320, 200, 4},
+        {8, TouchPhase::Ended, T::Point, "", false, 320, 200, 4},
+        {9, TouchPhase::Began, T::Node, "Button_close", true, 1, -1, 5},
+        {10, TouchPhase::Ended, T::TapStart, "Button_close", true, 1, -1, 5},
+    };
+    ASSERT_EQ(touches.size(), std::size(want));
+    for (std::size_t i = 0; i < touches.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(touches[i].frame, want[i].frame);
+        EXPECT_EQ(touches[i].phase, want[i].phase);
+        EXPECT_EQ(touches[i].target, want[i].target);
+        EXPECT_EQ(touches[i].path, want[i].path);
+        EXPECT_EQ(touches[i].quiet, want[i].quiet);
+        EXPECT_FLOAT_EQ(touches[i].point.x, want[i].x);
+        EXPECT_FLOAT_EQ(touches[i].point.y, want[i].y);
+        EXPECT_EQ(touches[i].line, want[i].line);
+    }
+}
+
 TEST(CommandLineTest, MalformedTouchLinesNameTheLine) {
     struct Case {
         std::string line;
@@ -127,6 +180,17 @@ TEST(CommandLineTest, MalformedTouchLinesNameTheLine) {
         {"10 began 320 north", "coordinates must be numbers"},
         {"10 began nan 200", "coordinates must be numbers"},
         {"10 began 3,5 200", "coordinates must be numbers"},
+        {"10 tap 1", "expected 4 fields, found 3"},
+        {"10 began @", "the node path is empty"},
+        {"10 tap @? 5 5", "the node path is empty"},
+        {"10 tap @" + std::string(257, 'x'), "the node path is longer than 256 bytes"},
+        {"10 tap @A//B", "a node path is names of letters, digits"},
+        {"10 tap @Panel_root/", "a node path is names of letters, digits"},
+        {"10 tap @Button;rm", "a node path is names of letters, digits"},
+        {"10 tap @Bouton_fermé", "a node path is names of letters, digits"},
+        {"10 tap @Button 5", "a node takes an offset DX DY or none"},
+        {"10 tap @Button 5 6 7", "a node takes an offset DX DY or none"},
+        {"10 tap @Button left up", "the offset must be numbers"},
     };
     for (const Case& c : cases) {
         std::vector<engine::RunScript::ScriptedTouch> touches;
@@ -164,6 +228,8 @@ TEST_F(RunScriptTest, HeadlessRunLastsUntilItsLastScriptedFrame) {
         {{"--headless", "--input", input}, 45},
         {{"--headless", "--input", input, "--screenshot", "40:a.png"}, 45},
         {{"--headless", "--frames", "200", "--input", input}, 200},
+        {{"--headless", "--dump", "70:a.json", "--screenshot", "20:b.png"}, 70},
+        {{"--headless", "--input", write("tap.txt", "30 tap @Button_ok\n")}, 31},
         {{"--input", input}, 0},  // the window runs until it is closed
     };
     for (const Case& c : cases) {
@@ -193,7 +259,9 @@ TEST_F(RunScriptTest, UnreadableOrLateInputIsRefused) {
     const Case cases[] = {
         {{"--input", (dir_ / "missing.txt").string()}, "cannot read the input file"},
         {{"--input", dir_.string()}, "cannot read the input file"},  // opens, reads nothing
-        {{"--input", write("bad.txt", "1 began 1 1\n2 tap 1 1\n")}, "bad.txt:2: "},
+        {{"--input", write("bad.txt", "1 began 1 1\n2 tapped 1 1\n")}, "bad.txt:2: "},
+        {{"--frames", "10", "--input", write("late3.txt", "10 tap @Button_ok\n")},
+         "a touch at frame 11 comes after the last frame (10)"},
         {{"--frames", "10", "--input", write("late2.txt", "11 began 1 1\n")},
          "a touch at frame 11 comes after the last frame (10)"},
     };

@@ -161,8 +161,10 @@ TEST_F(ExecutableTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
     }
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--headless", "--frames N", "--input FILE",
-                               "--screenshot FRAME:FILE.png", "--data-dir DIR", "--lang CODE"}) {
+    for (const char* option :
+         {"--headless", "--frames N", "--input FILE", "--screenshot FRAME:FILE.png",
+          "--dump FRAME:FILE.json", "@PATH [DX DY]", "@?PATH", "FRAME tap", "--data-dir DIR",
+          "--lang CODE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
 }
@@ -176,6 +178,23 @@ TEST_F(ExecutableTest, ScriptedHeadlessRunKeepsItsDataInTheDataFolder) {
     const std::string analytics = slurp(dir_ / "data" / "analytics.jsonl");
     EXPECT_NE(analytics.find("\"call\":\"doNotCallItFromYourCode\""), std::string::npos)
         << analytics;
+}
+
+TEST_F(ExecutableTest, InputNamesNodesAndDumpsShowTheScene) {
+    std::ofstream(dir_ / "moves.txt") << "2 tap @Title\n3 tap @?Dialog_maybe\n";
+    const Outcome o =
+        run({"--headless", "--input", "moves.txt", "--dump", "4:splash.json", "--lang", "en"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::string dump = slurp(dir_ / "splash.json");
+    EXPECT_NE(dump.find("\"name\": \"Title\""), std::string::npos) << dump.substr(0, 400);
+    EXPECT_NE(dump.find("\"kind\": \"Scene\""), std::string::npos);
+    EXPECT_NE(dump.find("\"text\": \"BUBBLE\\nKELVORA\""), std::string::npos) << "the game's name";
+
+    std::ofstream(dir_ / "typo.txt") << "# the menu\n2 tap @Button_mneu\n";
+    const Outcome typo = run({"--headless", "--input", "typo.txt", "--dump", "4:typo.json"});
+    EXPECT_EQ(typo.exitCode, 2) << typo.err;
+    EXPECT_NE(typo.err.find("typo.txt:2: no node \"Button_mneu\""), std::string::npos) << typo.err;
+    EXPECT_TRUE(fs::exists(dir_ / "typo.json")) << "the run went on to its end";
 }
 
 TEST_F(ExecutableTest, WindowRunsUnderXvfbAndExitsCleanly) {

@@ -16,6 +16,8 @@
 
 namespace {
 
+using Touch = engine::RunScript::ScriptedTouch;
+
 using engine::TouchPhase;
 
 struct SeenTouch {
@@ -72,11 +74,10 @@ protected:
 TEST_F(HeadlessRunnerTest, StepsVirtualFramesAndDeliversScriptedTouchesInTheirFrame) {
     engine::RunScript script;
     script.frames = 30;
-    script.touches = {{3, TouchPhase::Began, {100, 200}},
-                      {3, TouchPhase::Moved, {110, 210}},
-                      {7, TouchPhase::Moved, {150, 260}},
-                      {12, TouchPhase::Ended, {150, 260}},
-                      {40, TouchPhase::Began, {1, 1}}};  // after the last frame: never sent
+    script.touches = {
+        Touch::at(3, TouchPhase::Began, {100, 200}), Touch::at(3, TouchPhase::Moved, {110, 210}),
+        Touch::at(7, TouchPhase::Moved, {150, 260}), Touch::at(12, TouchPhase::Ended, {150, 260}),
+        Touch::at(40, TouchPhase::Began, {1, 1})};  // after the last frame: never sent
     RecordingApp app;
     EXPECT_EQ(engine::HeadlessRunner::run(app, script), 0);
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+using Touch = engine::RunScript::ScriptedTouch;
+
 using engine::TouchPhase;
 
 // A windowed application (SDL's dummy video driver gives it a window without a display) whose
@@ -216,7 +218,8 @@ TEST_F(WindowRunnerTest, StopsAfterTheScriptedFramesAndPlaysTheScript) {
     app.playerActs = false;
     engine::RunScript script;
     script.frames = 6;
-    script.touches = {{3, TouchPhase::Began, {10, 20}}, {5, TouchPhase::Ended, {30, 40}}};
+    script.touches = {Touch::at(3, TouchPhase::Began, {10, 20}),
+                      Touch::at(5, TouchPhase::Ended, {30, 40})};
     EXPECT_EQ(engine::WindowRunner::run(app, script), 0);
     EXPECT_EQ(app.frames, 6);
     std::vector<std::string> scripted;
