@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/SplashScene.h"
+#include "app/LayerStart.h"
 #include "audio/AudioManager.h"
 #include "data/CDes32.h"
 #include "data/DataCenter.h"
@@ -16,6 +16,7 @@
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/schedule/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
@@ -84,7 +85,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     DataCenter::getInstance()->loadData();
 
-    SplashScene* scene = SplashScene::create();
+    engine::Scene* scene = LayerStart::createScene();
 
     director->getScheduler()->schedule([](float dt) { umeng::MobClickCpp::mainloop(dt); },
                                        analyticsTicker_.get(), 0.0f, false, kAnalyticsTickKey);

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <optional>
 
-#include "app/SplashScene.h"
+#include "app/LayerStart.h"
 #include "audio/AudioManager.h"
 #include "data/CDes32.h"
 #include "data/DataCenter.h"
@@ -24,14 +24,20 @@
 #include "engine/scene/View.h"
 #include "engine/schedule/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/ui/Text.h"
 #include "game/GameHarness.h"
 #include "services/HostActivity.h"
 #include "services/MobClickCpp.h"
 #include "services/RecordingAnalyticsSink.h"
-#include "text/BubbleLanguage.h"
 
 namespace {
+
+// The title screen the scene holds, if it is the title scene.
+LayerStart* titleOf(engine::Scene* scene) {
+    if (!scene || scene->getChildrenCount() != 1) {
+        return nullptr;
+    }
+    return dynamic_cast<LayerStart*>(scene->getChildren().front());
+}
 
 // What start-up has done, read from the engine and the game at some moment.
 struct Snapshot {
@@ -189,7 +195,7 @@ TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
     // The first scene is the one run, from the next frame; the tick then reports every frame.
     EXPECT_EQ(director->getRunningScene(), nullptr);
     step(3);
-    EXPECT_NE(dynamic_cast<SplashScene*>(director->getRunningScene()), nullptr);
+    EXPECT_NE(titleOf(director->getRunningScene()), nullptr);
     ASSERT_EQ(watch.analyticsCalls.size(), 4u);
     for (std::size_t i = 1; i < 4; ++i) {
         EXPECT_EQ(watch.analyticsCalls[i].rfind("mainloop ", 0), 0u) << watch.analyticsCalls[i];
@@ -219,7 +225,7 @@ TEST_F(AppDelegateTest, WithoutAViewStartUpOpensTheWindow) {
     EXPECT_EQ(window->getDesignResolutionSize(), engine::Size(640, 1136));
     EXPECT_EQ(window->getResolutionPolicy(), engine::ResolutionPolicy::FIXED_HEIGHT);
     EXPECT_EQ(director->getVisibleSize().height, 1136);
-    EXPECT_NE(dynamic_cast<SplashScene*>(runningScene()), nullptr);
+    EXPECT_NE(titleOf(runningScene()), nullptr);
     director->reset();  // the window closes before the video does
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -323,34 +329,8 @@ TEST_F(AppDelegateTest, AnUnusableDataFolderKeepsTheSaveInMemory) {
     bool told = false;
     for (const auto& line : logged) told |= line.find("APP: the save stays in memory") == 0;
     EXPECT_TRUE(told);
-    EXPECT_NE(dynamic_cast<SplashScene*>(runningScene()), nullptr);
+    EXPECT_NE(titleOf(runningScene()), nullptr);
     std::filesystem::remove(dataDir());
-}
-
-TEST_F(AppDelegateTest, FirstSceneShowsTheNameInThePlayersLanguage) {
-    struct Case {
-        const char* tag;
-        int language;
-    };
-    const Case cases[] = {{"en", BubbleLanguage::LANGUAGE_ENGLISH},
-                          {"ja", BubbleLanguage::LANGUAGE_JAPANESE},
-                          {"zh-Hant", BubbleLanguage::LANGUAGE_CHINESE_TW}};
-    for (const Case& c : cases) {
-        engine::Device::setLanguageOverride(c.tag);
-        DataCenter::resetForTests();
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->setView(engine::View::create());
-        launch();
-        auto* title = dynamic_cast<engine::ui::Text*>(find("Title"));
-        ASSERT_NE(title, nullptr) << c.tag;
-        EXPECT_EQ(title->getString(), BubbleLanguage::textFor("TEXT_GAME_NAME", c.language))
-            << c.tag;
-        EXPECT_EQ(title->getFontName(), BubbleLanguage::fontFileFor(c.language)) << c.tag;
-        EXPECT_GT(title->getContentSize().width, 0) << c.tag << ": the name was not drawn";
-    }
-    engine::Device::clearLanguageOverride();
-    EXPECT_EQ(BubbleLanguage::textFor("TEXT_GAME_NAME", BubbleLanguage::LANGUAGE_ENGLISH),
-              "BUBBLE\nKELVORA");
 }
 
 TEST_F(AppDelegateTest, SoundPlaysThroughTheMixerOrFallsSilent) {
@@ -373,7 +353,7 @@ TEST_F(AppDelegateTest, SoundPlaysThroughTheMixerOrFallsSilent) {
             << c.driver;
         EXPECT_EQ(dynamic_cast<engine::RecordingAudioEngine*>(&playing) != nullptr, !c.mixer)
             << c.driver;
-        EXPECT_NE(dynamic_cast<SplashScene*>(runningScene()), nullptr) << c.driver;
+        EXPECT_NE(titleOf(runningScene()), nullptr) << c.driver;
         engine::RecordingAudioEngine::install();
     }
     if (before) {

@@ -1,0 +1,143 @@
+#include "app/LayerStart.h"
+
+#include "app/SceneManager.h"
+#include "audio/AudioManager.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/core/Log.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/Timeline.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "text/BubbleLanguage.h"
+
+namespace {
+
+template <typename T>
+T* child(engine::Node* parent, const char* name) {
+    return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+}
+
+}  // namespace
+
+engine::Scene* LayerStart::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LayerStart* layer = create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+LayerStart* LayerStart::create() {
+    return engine::initAndAutorelease(new LayerStart());
+}
+
+bool LayerStart::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    initLayout();
+    return true;
+}
+
+const char* LayerStart::titlePicture(int language) {
+    switch (language) {
+        case BubbleLanguage::LANGUAGE_ENGLISH:
+            return "imgs/title_en.png";
+        case BubbleLanguage::LANGUAGE_CHINESE:
+            return "imgs/title_cn.png";
+        case BubbleLanguage::LANGUAGE_CHINESE_TW:
+            return "imgs/title_cn_tw.png";
+        case BubbleLanguage::LANGUAGE_JAPANESE:
+            return "imgs/title_jp.png";
+        case BubbleLanguage::LANGUAGE_KOREAN:
+            return "imgs/title_kr.png";
+        default:
+            return "";
+    }
+}
+
+void LayerStart::initLayout() {
+    m_visibleSize = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 centre(m_visibleSize.width / 2, m_visibleSize.height / 2);
+
+    m_root = engine::LayoutReader::createNode(LAYOUT_FILE);
+    m_root->setAnchorPoint({0.5f, 0.5f});
+    m_root->setPosition(centre);
+    addChild(m_root);
+
+    if (auto* play = child<engine::ui::Button>(m_root, "Button_play")) {
+        play->addTouchEventListener(
+            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                playButtoncallback(sender, type);
+            });
+        pulse(play);
+    } else {
+        engine::log("START: %s has no Button_play", LAYOUT_FILE);
+    }
+    auto* titleText = child<engine::ui::Text>(m_root, "Text_title");
+    if (titleText) {
+        BubbleLanguage::changeLanguage(titleText, "TEXT_GAME_NAME");
+    }
+    if (auto* title = child<engine::ui::ImageView>(m_root, "Image_title")) {
+        const std::string picture = titlePicture(BubbleLanguage::getLanguage());
+        if (!picture.empty()) {
+            title->loadTexture(picture, engine::ui::TextureResType::LOCAL);
+        }
+        title->setScale(1.0f);
+        title->ignoreContentAdaptWithSize(true);
+        title->setVisible(true);
+        if (titleText) {
+            titleText->setVisible(false);
+        }
+    }
+
+    if (engine::Timeline* timeline = engine::Timeline::create(LAYOUT_FILE, 0)) {
+        m_root->runAction(timeline);
+        timeline->gotoFrameAndPlay(1, true);
+    }
+
+    m_loading = engine::LayoutReader::createNode(LOADING_FILE);
+    m_loading->setAnchorPoint({0.5f, 0.5f});
+    m_loading->setPosition(centre);
+    addChild(m_loading, 1);
+    engine::Node* popup =
+        child<engine::Node>(child<engine::Node>(m_loading, "Panel_root"), "Panel_popup");
+    auto* loadingText =
+        child<engine::ui::Text>(child<engine::Node>(popup, "Panel_loading"), "Text_loading");
+    if (loadingText) {
+        loadingText->setFontName(BubbleLanguage::getLanguageFontFile());
+        loadingText->setString(BubbleLanguage::getLanguageText("TEXT_GAME_LOADING"));
+    } else {
+        engine::log("START: %s has no Text_loading", LOADING_FILE);
+    }
+    m_loading->setVisible(false);
+}
+
+void LayerStart::pulse(engine::Node* button) {
+    const float sx = button->getScaleX();
+    const float sy = button->getScaleY();
+    button->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::ScaleTo::create(0.2f, 1.1f * sx, sy), engine::ScaleTo::create(0.2f, sx, sy),
+        engine::ScaleTo::create(0.2f, sx, 1.1f * sy), engine::ScaleTo::create(0.2f, sx, sy),
+        engine::DelayTime::create(3.0f))));
+}
+
+void LayerStart::playButtoncallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    // The loading panel is up from the first press on: a second press must not start the
+    // journey twice.
+    if (type != engine::ui::Widget::TouchEventType::ENDED || m_loading->isVisible()) {
+        return;
+    }
+    m_loading->setVisible(true);
+    AudioManager::getInstance()->playEffectClick();
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.01f),
+        engine::CallFunc::create([] { SceneManager::getInstance()->showSelect(); })));
+}

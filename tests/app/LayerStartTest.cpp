@@ -1,0 +1,129 @@
+#include "app/LayerStart.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "data/DataCenter.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/device/Device.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "game/GameHarness.h"
+#include "text/BubbleLanguage.h"
+
+namespace {
+
+class LayerStartTest : public GameTest {
+protected:
+    void TearDown() override {
+        engine::Device::clearLanguageOverride();
+        GameTest::TearDown();
+    }
+    engine::Node* layoutNode(const std::string& path) {
+        engine::Scene* scene = runningScene();
+        if (!scene || scene->getChildren().empty()) {
+            return nullptr;
+        }
+        engine::Node* layer = scene->getChildren().front();
+        return layer->getChildren().empty() ? nullptr
+                                            : findNode(layer->getChildren().front(), path);
+    }
+    std::size_t effectsPlayed() { return audio().effectsPlayed().size(); }
+};
+
+struct TitleCase {
+    const char* tag;
+    int language;
+    const char* picture;
+};
+
+// A language of its own shows its picture; any other keeps the layout's English one.
+const TitleCase kTitles[] = {
+    {"en", BubbleLanguage::LANGUAGE_ENGLISH, "imgs/title_en.png"},
+    {"zh", BubbleLanguage::LANGUAGE_CHINESE, "imgs/title_cn.png"},
+    {"zh-Hant", BubbleLanguage::LANGUAGE_CHINESE_TW, "imgs/title_cn_tw.png"},
+    {"ja", BubbleLanguage::LANGUAGE_JAPANESE, "imgs/title_jp.png"},
+    {"ko", BubbleLanguage::LANGUAGE_KOREAN, "imgs/title_kr.png"},
+    {"fr", 2, "imgs/title_en.png"},
+};
+
+TEST_F(LayerStartTest, TheTitlePictureFollowsTheLanguageAndTheTextStaysHidden) {
+    for (const TitleCase& c : kTitles) {
+        engine::Device::setLanguageOverride(c.tag);
+        DataCenter::resetForTests();
+        launch();
+        ASSERT_EQ(DataCenter::getInstance()->getLan(), c.language) << c.tag;
+        auto* picture = dynamic_cast<engine::ui::ImageView*>(layoutNode("Image_title"));
+        ASSERT_NE(picture, nullptr) << c.tag;
+        EXPECT_EQ(picture->getTextureName(), c.picture) << c.tag;
+        EXPECT_TRUE(picture->isVisible()) << c.tag;
+        EXPECT_EQ(picture->getScale(), 1.0f) << c.tag;
+        EXPECT_EQ(picture->getContentSize(), engine::Size(600, 340)) << c.tag;
+        auto* text = dynamic_cast<engine::ui::Text*>(layoutNode("Text_title"));
+        ASSERT_NE(text, nullptr) << c.tag;
+        EXPECT_FALSE(text->isVisible()) << c.tag;
+        EXPECT_EQ(text->getString(), BubbleLanguage::textFor("TEXT_GAME_NAME", c.language))
+            << c.tag;
+        EXPECT_EQ(text->getFontName(), BubbleLanguage::fontFileFor(c.language)) << c.tag;
+    }
+}
+
+TEST_F(LayerStartTest, ThePlayButtonPulsesWideThenTallThenRests) {
+    launch();
+    auto* play = layoutNode("Button_play");
+    ASSERT_NE(play, nullptr);
+    const float s = play->getScaleX();
+    struct Moment {
+        float seconds;
+        float sx;
+        float sy;
+    };
+    // Measured from the frame the pulse began in; one cycle lasts 3.8 s.
+    const Moment moments[] = {{0.2f, 1.1f, 1.0f}, {0.4f, 1.0f, 1.0f}, {0.6f, 1.0f, 1.1f},
+                              {0.8f, 1.0f, 1.0f}, {3.8f, 1.0f, 1.0f}, {4.0f, 1.1f, 1.0f}};
+    float elapsed = 1.0f / 60.0f;  // the launch frame
+    for (const Moment& m : moments) {
+        stepSeconds(m.seconds - elapsed);
+        elapsed = m.seconds;
+        EXPECT_NEAR(play->getScaleX(), m.sx * s, 0.02f) << m.seconds << " s";
+        EXPECT_NEAR(play->getScaleY(), m.sy * s, 0.02f) << m.seconds << " s";
+    }
+}
+
+TEST_F(LayerStartTest, TheBackgroundAnimationLoops) {
+    launch();
+    engine::Node* cannon = layoutNode("Sprite_cannon");
+    ASSERT_NE(cannon, nullptr);
+    stepSeconds(1.0f);
+    const float swung = cannon->getRotation();
+    EXPECT_GT(swung, 10.0f);
+    stepSeconds(4.0f);  // one loop later
+    EXPECT_NEAR(cannon->getRotation(), swung, 1.0f);
+}
+
+TEST_F(LayerStartTest, OnlyTheReleaseOfPlayCountsAndTheFirstClickIsSilent) {
+    launch();
+    auto* play = dynamic_cast<engine::ui::Button*>(layoutNode("Button_play"));
+    ASSERT_NE(play, nullptr);
+    const engine::Vec2 at = play->convertToWorldSpace(play->getAnchorPointInPoints());
+    touchBegan(at);
+    step(5);
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 0);
+    audio().clear();
+    touchEnded(at);
+    step(3);
+    // Before the preload there is nothing to play: the click is silent.
+    EXPECT_EQ(effectsPlayed(), 0u);
+    EXPECT_TRUE(std::any_of(audio().calls().begin(), audio().calls().end(),
+                            [](const engine::AudioCall& call) {
+                                return call.op == engine::AudioCall::Op::PreloadEffect;
+                            }));
+    // A fresh install goes straight into level 1.
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 1);
+}
+
+}  // namespace
