@@ -103,17 +103,19 @@ TEST_F(ExecutableTest, HeadlessScreenshotShowsTheFirstScene) {
     auto green = [](Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30; };
     auto yellow = [](Rgb c) { return c.r > 180 && c.g > 150 && c.b < c.g - 60; };
     auto sky = [](Rgb c) { return c.b > 180 && c.b > c.r + 20; };
-    auto dark = [](Rgb c) { return c.r < 90 && c.g < 90 && c.b < 110; };
+    auto caramel = [](Rgb c) { return c.r > 180 && c.g > 100 && c.g < c.r - 40 && c.b < c.g - 30; };
     const Probe probes[] = {
         // The ceiling: row 0 starts blue, blue; row 1 ends blue (its 10th bubble).
         {"ceiling blue, row 0", 14, 1101, blue},
         {"ceiling red, row 0", 640 / 22.0f * 5 - 14, 1101, red},
         {"ceiling green, row 2", 640 / 22.0f * 9 - 14, 1000, green},
-        // The large colours, sampled beside their marks.
-        {"large blue", 320 - 2.5f * 96 - 30, 463, blue},
-        {"large red", 320 + 0.5f * 96 - 30, 505, red},
-        {"large yellow", 320 + 2.5f * 96 - 30, 463, yellow},
-        {"bomb", 320 - 3.5f * 72 - 12, 326, dark},
+        // The large colours bob up by 14 points; sampled below and right of their marks.
+        {"large blue", 320 - 2.5f * 92 + 22, 575 - 50 - 5, blue},
+        {"large red", 320 + 0.5f * 92 + 22, 575 - 2 - 5, red},
+        {"large yellow", 320 + 2.5f * 92 + 22, 575 - 50 - 5, yellow},
+        // The play button beside its arrow, and Dogi's caramel coat.
+        {"play button", 250, 365, green},
+        {"Dogi", 150, 200, caramel},
         // The scene picture: sky up top beside the title, meadow down below.
         {"sky", 30, 820, sky},
         {"meadow", 40, 60, green},
@@ -123,18 +125,18 @@ TEST_F(ExecutableTest, HeadlessScreenshotShowsTheFirstScene) {
         EXPECT_TRUE(p.looks(c)) << p.what << " at " << p.x << "," << p.y << " is " << c.r << ","
                                 << c.g << "," << c.b;
     }
-    // The name: its dark purple shadow and light letters fill part of the title area.
-    int shadow = 0, letters = 0, total = 0;
-    for (float y = 640; y < 880; y += 2) {
+    // The name picture: orange letters above, blue ones below, over the sky.
+    int orange = 0, azure = 0, total = 0;
+    for (float y = 700; y < 920; y += 2) {
         for (float x = 110; x < 530; x += 2) {
             const Rgb c = at(shot, x, y);
-            shadow += c.r < 140 && c.g < 120 && c.b > c.r + 30;
-            letters += c.r > 240 && c.g > 235 && c.b > 210 && c.b < c.r;
+            orange += c.r > 220 && c.g > 110 && c.g < 215 && c.b < 90;
+            azure += c.b > 200 && c.r < 120 && c.g > 120;
             ++total;
         }
     }
-    EXPECT_GT(shadow, total / 50) << "no title shadow";
-    EXPECT_GT(letters, total / 20) << "no title letters";
+    EXPECT_GT(orange, total / 30) << "no orange title letters";
+    EXPECT_GT(azure, total / 30) << "no blue title letters";
     SDL_FreeSurface(shot);
     EXPECT_NE(o.err.find("SCREENSHOT: frame 60 saved to shot.png"), std::string::npos) << o.err;
 }
@@ -234,7 +236,7 @@ TEST_F(ExecutableTest, MissingResourcesAreDrawnAsNothing) {
     ASSERT_NE(shot, nullptr) << o.err;
     EXPECT_EQ(shot->w, 640);
     SDL_FreeSurface(shot);
-    EXPECT_NE(o.err.find("imgs/Bubble.plist"), std::string::npos) << "the missing sheet is logged";
+    EXPECT_NE(o.err.find("StartScene.csb"), std::string::npos) << "the missing layout is logged";
 }
 
 }  // namespace
