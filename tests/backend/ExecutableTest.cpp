@@ -183,12 +183,12 @@ TEST_F(ExecutableTest, ScriptedHeadlessRunKeepsItsDataInTheDataFolder) {
 }
 
 TEST_F(ExecutableTest, InputNamesNodesAndDumpsShowTheScene) {
-    std::ofstream(dir_ / "moves.txt") << "2 tap @Title\n3 tap @?Dialog_maybe\n";
+    std::ofstream(dir_ / "moves.txt") << "2 tap @Image_title\n3 tap @?Dialog_maybe\n";
     const Outcome o =
-        run({"--headless", "--input", "moves.txt", "--dump", "4:splash.json", "--lang", "en"});
+        run({"--headless", "--input", "moves.txt", "--dump", "4:title.json", "--lang", "en"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    const std::string dump = slurp(dir_ / "splash.json");
-    EXPECT_NE(dump.find("\"name\": \"Title\""), std::string::npos) << dump.substr(0, 400);
+    const std::string dump = slurp(dir_ / "title.json");
+    EXPECT_NE(dump.find("\"name\": \"Image_title\""), std::string::npos) << dump.substr(0, 400);
     EXPECT_NE(dump.find("\"kind\": \"Scene\""), std::string::npos);
     EXPECT_NE(dump.find("\"text\": \"BUBBLE\\nKELVORA\""), std::string::npos) << "the game's name";
 
