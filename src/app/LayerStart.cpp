@@ -7,7 +7,6 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
-#include "engine/core/Log.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Director.h"
@@ -15,16 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "screens/DialogLayout.h"
+#include "screens/LoadingOverlay.h"
 #include "text/BubbleLanguage.h"
-
-namespace {
-
-template <typename T>
-T* child(engine::Node* parent, const char* name) {
-    return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
-}
-
-}  // namespace
 
 engine::Scene* LayerStart::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -72,20 +64,19 @@ void LayerStart::initLayout() {
     m_root->setPosition(centre);
     addChild(m_root);
 
-    if (auto* play = child<engine::ui::Button>(m_root, "Button_play")) {
+    if (auto* play = DialogLayout::child<engine::ui::Button>(m_root, "Button_play", LAYOUT_FILE)) {
         play->addTouchEventListener(
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
                 playButtoncallback(sender, type);
             });
         pulse(play);
-    } else {
-        engine::log("START: %s has no Button_play", LAYOUT_FILE);
     }
-    auto* titleText = child<engine::ui::Text>(m_root, "Text_title");
+    auto* titleText = DialogLayout::child<engine::ui::Text>(m_root, "Text_title", LAYOUT_FILE);
     if (titleText) {
         BubbleLanguage::changeLanguage(titleText, "TEXT_GAME_NAME");
     }
-    if (auto* title = child<engine::ui::ImageView>(m_root, "Image_title")) {
+    if (auto* title =
+            DialogLayout::child<engine::ui::ImageView>(m_root, "Image_title", LAYOUT_FILE)) {
         const std::string picture = titlePicture(BubbleLanguage::getLanguage());
         if (!picture.empty()) {
             title->loadTexture(picture, engine::ui::TextureResType::LOCAL);
@@ -103,20 +94,8 @@ void LayerStart::initLayout() {
         timeline->gotoFrameAndPlay(1, true);
     }
 
-    m_loading = engine::LayoutReader::createNode(LOADING_FILE);
-    m_loading->setAnchorPoint({0.5f, 0.5f});
-    m_loading->setPosition(centre);
+    m_loading = LoadingOverlay::create();
     addChild(m_loading, 1);
-    engine::Node* popup =
-        child<engine::Node>(child<engine::Node>(m_loading, "Panel_root"), "Panel_popup");
-    auto* loadingText =
-        child<engine::ui::Text>(child<engine::Node>(popup, "Panel_loading"), "Text_loading");
-    if (loadingText) {
-        loadingText->setFontName(BubbleLanguage::getLanguageFontFile());
-        loadingText->setString(BubbleLanguage::getLanguageText("TEXT_GAME_LOADING"));
-    } else {
-        engine::log("START: %s has no Text_loading", LOADING_FILE);
-    }
     m_loading->setVisible(false);
 }
 

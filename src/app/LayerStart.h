@@ -9,12 +9,11 @@ class Scene;
 }
 
 // The title screen from "StartScene.csb": the game's name as a picture in the player's
-// language, a pulsing play button over a looping background, and the loading panel of
-// "LayerLoading.csb", shown once play is pressed.
+// language, a pulsing play button over a looping background, and the loading panel, shown once
+// play is pressed.
 class LayerStart : public engine::Layer {
 public:
     static constexpr const char* LAYOUT_FILE = "StartScene.csb";
-    static constexpr const char* LOADING_FILE = "LayerLoading.csb";
 
     static engine::Scene* createScene();
     static LayerStart* create();

@@ -32,6 +32,16 @@ protected:
         return layer->getChildren().empty() ? nullptr
                                             : findNode(layer->getChildren().front(), path);
     }
+    // The loading panel, the layer's second child.
+    engine::Node* loading() {
+        engine::Node* layer = runningScene()->getChildren().front();
+        return layer->getChildrenCount() > 1 ? layer->getChildren()[1] : nullptr;
+    }
+    void pressPlay() {
+        engine::Node* play = layoutNode("Button_play");
+        ASSERT_NE(play, nullptr);
+        tap(play->convertToWorldSpace(play->getAnchorPointInPoints()));
+    }
     std::size_t effectsPlayed() { return audio().effectsPlayed().size(); }
 };
 
@@ -124,6 +134,23 @@ TEST_F(LayerStartTest, OnlyTheReleaseOfPlayCountsAndTheFirstClickIsSilent) {
                             }));
     // A fresh install goes straight into level 1.
     EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 1);
+}
+
+TEST_F(LayerStartTest, TheLoadingPanelShowsItsTextInTheLanguageOncePlayIsPressed) {
+    engine::Device::setLanguageOverride("ja");
+    DataCenter::resetForTests();
+    launch();
+    engine::Node* panel = loading();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    auto* text = dynamic_cast<engine::ui::Text*>(
+        findNode(panel, "Panel_root/Panel_popup/Panel_loading/Text_loading"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(),
+              BubbleLanguage::textFor("TEXT_GAME_LOADING", BubbleLanguage::LANGUAGE_JAPANESE));
+    EXPECT_EQ(text->getFontName(), BubbleLanguage::fontFileFor(BubbleLanguage::LANGUAGE_JAPANESE));
+    pressPlay();
+    EXPECT_TRUE(panel->isVisible());
 }
 
 }  // namespace
