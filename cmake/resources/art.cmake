@@ -3,6 +3,10 @@ bubble_sprite_sheet(FRAMES_DIR assets/art/Bubble OUTPUT imgs/Bubble.plist)
 bubble_sprite_sheet(FRAMES_DIR assets/art/am/Bubble_Cannon OUTPUT imgs/am/Bubble_Cannon.plist)
 # The mascot, one design for every screen that shows him.
 bubble_sprite_sheet(FRAMES_DIR assets/art/Dogi OUTPUT imgs/Dogi.plist)
+# The game screen: its plates, deck, cannon base, waiting boards and booster tiles; and the
+# effects drawn over the board (lightning, bomb, praise, the start banner, particle images).
+bubble_sprite_sheet(FRAMES_DIR assets/art/BubbleScene OUTPUT imgs/BubbleScene.plist)
+bubble_sprite_sheet(FRAMES_DIR assets/art/Bubble_effect OUTPUT imgs/Bubble_effect.plist)
 
 # The ten scene pictures behind the level map and the play field, one theme each.
 foreach(scene RANGE 1 10)

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutJson.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/scene/NodePath.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 
@@ -88,19 +89,6 @@ void addKey(Keys<T>& keys, const rapidjson::Value& key, const char* name, int fr
         return;
     if (auto converted = convert(*value))
         keys.push_back({frame, static_cast<T>(*converted), ease});
-}
-
-Node* findByPath(Node* root, const std::string& path) {
-    Node* node = root;
-    std::size_t start = 0;
-    while (node && start < path.size()) {
-        std::size_t slash = path.find('/', start);
-        if (slash == std::string::npos)
-            slash = path.size();
-        node = node->getChildByName(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return node;
 }
 
 }  // namespace
@@ -288,7 +276,7 @@ void Timeline::apply() {
         return;
     const int frame = getCurrentFrame();
     for (const auto& track : tracks_) {
-        if (Node* node = findByPath(target_, track->path))
+        if (Node* node = NodePath::findChild(target_, track->path))
             track->apply(node, frame);
     }
 }

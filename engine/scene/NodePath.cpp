@@ -81,6 +81,16 @@ Node* NodePath::findShownIn(Node* root, std::string_view path) {
     return search(root, split(path), 0);
 }
 
+Node* NodePath::findChild(Node* root, std::string_view path) {
+    Node* node = root;
+    while (node && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        node = node->getChildByName(std::string(path.substr(0, slash)));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return node;
+}
+
 Node* NodePath::findShown(std::string_view path) {
     Director* director = Director::getInstance();
     if (Node* found = findShownIn(director->getNotificationNode(), path))

@@ -101,3 +101,19 @@ TEST(NodePathFormTest, OnlyNamesOfNameCharactersJoinedBySlashes) {
 }
 
 }  // namespace
+
+// Screens look their widgets up level by level: every name is a direct child of the one before,
+// and hidden nodes are found like any other.
+TEST_F(NodePathTest, FindChildFollowsDirectChildrenShownOrNot) {
+    auto tagIn = [](Node* from, const std::string& path) {
+        Node* node = NodePath::findChild(from, path);
+        return node ? node->getTag() : -99;
+    };
+    EXPECT_EQ(tagIn(scene, "Panel_root/Panel_popup/Button_ok"), 1);
+    EXPECT_EQ(tagIn(scene, "Dialog/Button_ok"), 3) << "the dialog's direct child, not the popup's";
+    EXPECT_EQ(tagIn(scene, "Hidden/Button_ok"), 4);
+    EXPECT_EQ(tagIn(scene, "Panel_root/Button_ok"), -99) << "no skipping of levels";
+    EXPECT_EQ(tagIn(scene, "Button_ok"), -99);
+    EXPECT_EQ(NodePath::findChild(dialog, ""), dialog);
+    EXPECT_EQ(NodePath::findChild(nullptr, "Dialog"), nullptr);
+}

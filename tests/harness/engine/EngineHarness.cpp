@@ -6,6 +6,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodePath.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 
@@ -76,14 +77,5 @@ void EngineTest::tap(engine::Vec2 point) {
 }
 
 engine::Node* EngineTest::findNode(engine::Node* root, const std::string& path) {
-    engine::Node* node = root;
-    std::size_t begin = 0;
-    while (node && begin < path.size()) {
-        std::size_t slash = path.find('/', begin);
-        if (slash == std::string::npos)
-            slash = path.size();
-        node = node->getChildByName(path.substr(begin, slash - begin));
-        begin = slash + 1;
-    }
-    return node;
+    return engine::NodePath::findChild(root, path);
 }
