@@ -40,3 +40,6 @@ foreach(icon IN LISTS BUBBLE_ITEM_ICONS)
     bubble_svg_image(SOURCE ${source} OUTPUT ${name}_gray.png WIDTH 64 HEIGHT 64 GREY)
   endif()
 endforeach()
+
+# Dialog boards at the sizes of their dialogs, wide menu entries, and the dialogs' own pictures.
+bubble_sprite_sheet(FRAMES_DIR assets/art/ui_dialogs OUTPUT imgs/ui_dialogs.plist)

@@ -168,11 +168,17 @@ float Tools::getAngleDu(engine::Vec2 from, engine::Vec2 to) {
     return 0.0f;
 }
 
+engine::FiniteTimeAction* Tools::wobbleAction(float sx, float sy) {
+    return engine::Sequence::create(
+        scaleOut(0.1f, 0.8f * sx, 1.1f * sy), scaleIn(0.2f, 1.1f * sx, 0.9f * sy),
+        scaleOut(0.1f, 0.9f * sx, 1.05f * sy), scaleIn(0.1f, 1.05f * sx, 0.95f * sy),
+        scaleOut(0.1f, 0.95f * sx, 1.05f * sy), scaleIn(0.1f, sx, sy));
+}
+
 engine::RepeatForever* Tools::createButtonAction(float, float) {
-    return engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(0.3f), scaleOut(0.1f, 0.8f, 1.1f), scaleIn(0.2f, 1.1f, 0.9f),
-        scaleOut(0.1f, 0.9f, 1.05f), scaleIn(0.1f, 1.05f, 0.95f), scaleOut(0.1f, 0.95f, 1.05f),
-        scaleIn(0.1f, 1.0f, 1.0f), engine::DelayTime::create(1.7f)));
+    return engine::RepeatForever::create(engine::Sequence::create(engine::DelayTime::create(0.3f),
+                                                                  wobbleAction(1.0f, 1.0f),
+                                                                  engine::DelayTime::create(1.7f)));
 }
 
 engine::FiniteTimeAction* Tools::leftInAction(engine::Vec2 target) {

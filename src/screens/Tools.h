@@ -40,6 +40,9 @@ public:
     // The animation builders play their sound when called: callers run the action at once.
     // The arguments are kept for the callers' sake; every wobble has the same timing.
     static engine::RepeatForever* createButtonAction(float unusedDelay, float unusedPause);
+    // The six scale steps of every button wobble (0.6 s), squashing about the scale (sx, sy)
+    // and settling on it; the attention animations put pauses around it.
+    static engine::FiniteTimeAction* wobbleAction(float sx, float sy);
     static engine::FiniteTimeAction* leftInAction(engine::Vec2 target);
     static engine::FiniteTimeAction* leftInAction2(engine::Vec2 target);
     static engine::FiniteTimeAction* rightOutAction();

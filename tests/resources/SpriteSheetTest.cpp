@@ -96,6 +96,9 @@ TEST_F(ResourceFolderTest, UiKitHoldsEveryButtonAndIconAtItsSize) {
         wanted.push_back({std::string("ui_btn_") + colour + ".png", 220, 84});
         wanted.push_back({std::string("ui_btn_") + colour + "_small.png", 150, 64});
     }
+    for (const char* answer : {"yes", "no"}) {
+        wanted.push_back({std::string("ui_icon_") + answer + ".png", 64, 64});
+    }
     for (const char* sound : {"music", "effect"}) {
         wanted.push_back({std::string("ui_icon_") + sound + ".png", 64, 64});
         wanted.push_back({std::string("ui_btn_") + sound + ".png", 96, 96});

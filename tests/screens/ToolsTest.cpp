@@ -335,6 +335,24 @@ TEST_F(ToolsActionTest, ButtonWobbleRepeatsTheSameCycleWhateverTheArguments) {
     }
 }
 
+// A wobble about another scale squashes by the same factors and settles on that scale.
+TEST_F(ToolsActionTest, WobbleAboutAScaleMultipliesEveryStep) {
+    const struct {
+        float at;
+        float sx, sy;
+    } marks[] = {{0.1f, 0.8f, 1.1f},   {0.3f, 1.1f, 0.9f},   {0.4f, 0.9f, 1.05f},
+                 {0.5f, 1.05f, 0.95f}, {0.6f, 0.95f, 1.05f}, {0.7f, 1.0f, 1.0f}};
+    engine::Node* node = runOnNewNode(scene_, Tools::wobbleAction(1.5f, 0.5f), {});
+    float now = 0.0f;
+    for (const auto& mark : marks) {
+        stepBy(mark.at - now);
+        now = mark.at;
+        EXPECT_NEAR(node->getScaleX(), 1.5f * mark.sx, 2e-3) << now;
+        EXPECT_NEAR(node->getScaleY(), 0.5f * mark.sy, 2e-3) << now;
+    }
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << "one wobble, then done";
+}
+
 TEST_F(ToolsActionTest, IsContainsBubbleComparesPointersNotLooks) {
     BBubble* a = BBubble::createBubble(BUBBLE_RED, false);
     BBubble* twin = BBubble::createBubble(BUBBLE_RED, false);
