@@ -2,7 +2,9 @@
 
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "text/BubbleLanguage.h"
 
 DialogLayout DialogLayout::build(const std::string& file) {
     DialogLayout layout;
@@ -19,4 +21,14 @@ DialogLayout DialogLayout::load(engine::Node* parent, const std::string& file) {
     DialogLayout layout = build(file);
     parent->addChild(layout.root);
     return layout;
+}
+
+engine::ui::Widget* DialogLayout::touchableEntry(engine::Node* parent, const char* name,
+                                                 const char* key, const std::string& file) {
+    auto* entry = child<engine::ui::ImageView>(parent, name, file);
+    if (entry != nullptr) {
+        entry->setTouchEnabled(true);
+    }
+    BubbleLanguage::changeLanguage(child<engine::ui::Text>(entry, "Text_title", file), key);
+    return entry;
 }

@@ -4,10 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
-
-namespace engine::ui {
-class Widget;
-}
+#include "engine/ui/Widget.h"
 
 // The way every dialog takes its layout file: the tree anchored at its centre, placed at the
 // centre of the visible area and added to the dialog, then "Panel_root" and its "Panel_popup"
@@ -33,5 +30,23 @@ struct DialogLayout {
                         name);
         }
         return found;
+    }
+
+    // The touchable picture `name` of `parent` (a menu entry), its "Text_title" given the
+    // language's font and text of `key`; null when the layout lacks it.
+    static engine::ui::Widget* touchableEntry(engine::Node* parent, const char* name,
+                                              const char* key, const std::string& file);
+
+    // Binds a touch handler of `owner` to the widget (nothing when the widget is null).
+    template <typename Owner>
+    static void wire(engine::ui::Widget* widget, Owner* owner,
+                     void (Owner::*handler)(engine::Ref*, engine::ui::Widget::TouchEventType)) {
+        if (widget == nullptr) {
+            return;
+        }
+        widget->addTouchEventListener(
+            [owner, handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                (owner->*handler)(sender, type);
+            });
     }
 };

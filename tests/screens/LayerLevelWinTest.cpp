@@ -1,0 +1,230 @@
+#include "screens/LayerLevelWin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogTest.h"
+#include "audio/AudioManager.h"
+#include "data/DataCenter.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/layout/Timeline.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+
+namespace {
+
+constexpr const char* kPopup = "BubbleWinLayer/Panel_root/Panel_popup/";
+
+// The win dialog over a stand-in for the play layer, after `level` has been won.
+class LayerLevelWinTest : public DialogTest {
+protected:
+    void openAfterWinning(int level, int stars, unsigned long score) {
+        host_ = launchWithHost();
+        DataCenter* data = DataCenter::getInstance();
+        for (int done = 1; done < level; ++done) {
+            data->winLevel(done, 1, 100, 10);
+        }
+        data->setPlayLevelID(level);
+        ASSERT_TRUE(data->playLevel(level));
+        data->winLevel(level, stars, score, 10);
+        AudioManager::getInstance()->loadMusic();
+        audio().clear();
+        dialog_ = LayerLevelWin::create();
+        ASSERT_NE(dialog_, nullptr);
+        host_->addChild(dialog_);
+    }
+    engine::Node* part(const std::string& path) const { return findNode(dialog_, kPopup + path); }
+    template <typename T>
+    T* partAs(const std::string& path) const {
+        return dynamic_cast<T*>(part(path));
+    }
+    std::string scoreText() const {
+        auto* label = partAs<engine::ui::TextBMFont>("Image_score_board/Label_score");
+        return label ? label->getString() : "(missing)";
+    }
+    // How many stars show the lit frame.
+    int litStars() const {
+        int lit = 0;
+        for (int star = 1; star <= 3; ++star) {
+            auto* image = partAs<engine::ui::ImageView>("Image_star_" + std::to_string(star));
+            EXPECT_NE(image, nullptr) << star;
+            if (image != nullptr && image->getTextureName() == LayerLevelWin::kStarOn) {
+                ++lit;
+            } else if (image != nullptr) {
+                EXPECT_EQ(image->getTextureName(), LayerLevelWin::kStarOff) << star;
+            }
+        }
+        return lit;
+    }
+    int clicks() const {
+        int n = 0;
+        for (const std::string& path :
+             const_cast<LayerLevelWinTest*>(this)->audio().effectsPlayed()) {
+            n += path == "music/MenuClick.mp3";
+        }
+        return n;
+    }
+
+    engine::Layer* host_ = nullptr;
+    LayerLevelWin* dialog_ = nullptr;
+};
+
+// The earned stars light 0.5 s apart, the first at 0.5 s; each pulses twice to 1.5 times its
+// scale over 1.2 s and settles back.
+TEST_F(LayerLevelWinTest, StarsLightOneAfterAnotherAndPulse) {
+    openAfterWinning(1, 3, 5000);
+    step(1);
+    EXPECT_EQ(litStars(), 0);
+    const float middle = part("Image_star_2")->getScale();
+    const float side = part("Image_star_3")->getScale();
+    const std::vector<std::pair<float, int>> marks = {{0.45f, 0}, {0.55f, 1}, {0.95f, 1},
+                                                      {1.05f, 2}, {1.45f, 2}, {1.55f, 3}};
+    float now = 1.0f / 60.0f;
+    for (const auto& [at, lit] : marks) {
+        stepSeconds(at - now);
+        now = at;
+        EXPECT_EQ(litStars(), lit) << "at " << at << " s";
+    }
+    // Star 3, lit at 1.5 s: at its largest 0.3 s later, back after 0.6 s, large again, settled.
+    stepSeconds(1.80f - now);
+    EXPECT_NEAR(part("Image_star_3")->getScale(), 1.5f * side, 0.04f);
+    stepSeconds(0.3f);
+    EXPECT_NEAR(part("Image_star_3")->getScale(), side, 0.04f);
+    stepSeconds(0.3f);
+    EXPECT_NEAR(part("Image_star_3")->getScale(), 1.5f * side, 0.04f);
+    stepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(part("Image_star_3")->getScale(), side);
+    EXPECT_FLOAT_EQ(part("Image_star_2")->getScale(), middle);
+}
+
+class LayerLevelWinStarsTest : public LayerLevelWinTest,
+                               public ::testing::WithParamInterface<int> {};
+
+TEST_P(LayerLevelWinStarsTest, OnlyTheEarnedStarsLight) {
+    openAfterWinning(1, GetParam(), 300);
+    stepSeconds(3.0f);
+    EXPECT_EQ(litStars(), GetParam());
+    EXPECT_EQ(scoreText(), "300");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stars, LayerLevelWinStarsTest, ::testing::Values(0, 1, 2, 3));
+
+// The score starts at 0, steps every 0.1 s, and ends on the score in groups of three digits.
+TEST_F(LayerLevelWinTest, ScoreCountsUpToTheWonScore) {
+    openAfterWinning(1, 2, 12345);
+    step(1);
+    EXPECT_EQ(scoreText(), "617");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 22; ++i) {
+        stepSeconds(0.1f);
+        seen.push_back(scoreText());
+    }
+    EXPECT_EQ(seen.front(), "1,234");
+    EXPECT_EQ(seen[14], "9,872");
+    EXPECT_EQ(seen.back(), "12,345");
+}
+
+TEST_F(LayerLevelWinTest, ZeroScoreShowsZeroAtOnceAndStays) {
+    openAfterWinning(1, 0, 0);
+    step(1);
+    EXPECT_EQ(scoreText(), "0");
+    stepSeconds(3.0f);
+    EXPECT_EQ(scoreText(), "0");
+    EXPECT_EQ(litStars(), 0);
+}
+
+TEST_F(LayerLevelWinTest, ShowsTheLevelAndTheTextsOfTheLanguage) {
+    openAfterWinning(12, 2, 900);
+    step(1);
+    auto text = [&](const std::string& path) {
+        auto* t = partAs<engine::ui::Text>(path);
+        return t ? t->getString() : "(missing)";
+    };
+    EXPECT_EQ(text("Label_level_num"), "12");
+    EXPECT_EQ(text("Image_board_top/Text_title"), "Level Completed");
+    EXPECT_EQ(text("Text_level"), "LEVEL");
+    EXPECT_EQ(text("Image_score_board/Text_3"), "Score");
+    EXPECT_EQ(text("Button_nextlevel/Text_title"), "Continue");
+}
+
+// The dog runs in from the left and ends cheering; the light behind the board turns once in
+// 20 s; Continue wobbles after 2 s.
+TEST_F(LayerLevelWinTest, DogRunsLightTurnsAndContinueWobbles) {
+    openAfterWinning(1, 1, 100);
+    step(1);
+    auto* dog = partAs<engine::Sprite>("Sprite_dog_run");
+    ASSERT_NE(dog, nullptr);
+    EXPECT_TRUE(dog->isVisible());
+    const float startX = dog->getPositionX();
+    auto* frames = &engine::SpriteFrameCache::getInstance();
+    stepSeconds(0.5f);
+    EXPECT_GT(dog->getPositionX(), startX);
+    stepSeconds(1.0f);
+    EXPECT_TRUE(dog->isFrameDisplayed(frames->getSpriteFrameByName("dogi_win.png")));
+    EXPECT_NEAR(part("Panel_light/Image_biglight")->getRotation(), 360.0f * 1.5f / 20.0f, 0.5f);
+    auto* next = part("Button_nextlevel");
+    stepSeconds(0.4f);  // 1.9 s: still waiting
+    EXPECT_EQ(next->getScaleX(), 1.0f);
+    stepSeconds(0.2f);  // 2.1 s: the first squash of the wobble
+    EXPECT_NEAR(next->getScaleX(), 0.8f, 0.04f);
+    EXPECT_NEAR(next->getScaleY(), 1.1f, 0.04f);
+}
+
+// Pressed twice, and once more while the stars and the score still run, Continue shows the
+// loading panel and asks for the map on the next level exactly once.
+TEST_F(LayerLevelWinTest, ContinueMakesOneSceneChangeHoweverOftenPressed) {
+    openAfterWinning(3, 3, 4000);
+    step(1);
+    auto* loading = findNode(dialog_, "LayerLoading");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_FALSE(loading->isVisible());
+    stepSeconds(0.3f);
+    tapNode(part("Button_nextlevel"));
+    EXPECT_TRUE(loading->isVisible());
+    tapNode(part("Button_nextlevel"));
+    dialog_->nextLevelButtoncallback(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    stepSeconds(0.2f);
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 4) << "the next level, once";
+    EXPECT_EQ(clicks(), 1);
+}
+
+// Only the end of a touch on the button counts.
+TEST_F(LayerLevelWinTest, ContinueActsOnTheEndOfTheTouchOnly) {
+    openAfterWinning(1, 1, 100);
+    step(1);
+    const engine::Vec2 centre = worldCentre(part("Button_nextlevel"));
+    touchBegan(centre);
+    step(1);
+    EXPECT_FALSE(findNode(dialog_, "LayerLoading")->isVisible());
+    touchEnded(centre + engine::Vec2(0, 300));
+    step(1);
+    EXPECT_FALSE(findNode(dialog_, "LayerLoading")->isVisible()) << "released off the button";
+    EXPECT_EQ(clicks(), 0);
+}
+
+// The dialog takes every touch: the board under it gets none.
+TEST_F(LayerLevelWinTest, NothingBehindTheDialogIsTouched) {
+    openAfterWinning(1, 1, 100);
+    auto* board = engine::ui::Panel::create();
+    board->setContentSize(host_->getContentSize());
+    board->setTouchEnabled(true);
+    int touches = 0;
+    board->addTouchEventListener(
+        [&](engine::Ref*, engine::ui::Widget::TouchEventType) { ++touches; });
+    host_->addChild(board, -1);
+    step(1);
+    for (const engine::Vec2 point :
+         {engine::Vec2(20, 20), engine::Vec2(320, 568), engine::Vec2(620, 1100)}) {
+        tap(point);
+    }
+    EXPECT_EQ(touches, 0);
+}
+
+}  // namespace
