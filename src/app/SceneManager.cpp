@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "screens/LayerBuyBostter.h"
 #include "screens/MapPosition.h"
 
 namespace {
@@ -80,9 +81,19 @@ void SceneManager::showQuitSelect() {
 }
 
 void SceneManager::showBostter(BuyBostterListener* listener, _BUY_ITEM_TYPE type) {
-    // The shop dialog is not part of the game yet.
-    engine::log("SCENE: booster shop not available (item %d, listener %s)", static_cast<int>(type),
-                listener ? "set" : "none");
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) {
+        engine::log("SCENE: no running scene for the booster shop (item %d, listener %s)",
+                    static_cast<int>(type), listener ? "set" : "none");
+        return;
+    }
+    LayerBuyBostter* shop = LayerBuyBostter::create();
+    if (shop == nullptr) {
+        return;
+    }
+    shop->setBuyItem(type);
+    shop->setBuyBostterListener(listener);
+    scene->addChild(shop, 0, LayerBuyBostter::kTag);
 }
 
 void SceneManager::showLoading() {

@@ -5,13 +5,13 @@
 #include "data/DataCenter.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
-#include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/schedule/Scheduler.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "play/BBubble.h"
+#include "screens/DialogLayout.h"
 #include "text/BubbleLanguage.h"
 
 namespace {
@@ -31,31 +31,22 @@ bool LayerTech::init() {
         return false;
     }
     m_visibleSize = engine::Director::getInstance()->getVisibleSize();
-    m_root = engine::LayoutReader::createNode(kLayoutFile);
-    m_root->setAnchorPoint({0.5f, 0.5f});
-    m_root->setPosition(m_visibleSize.width / 2, m_visibleSize.height / 2);
-    addChild(m_root);
-
-    auto* panelRoot = dynamic_cast<engine::ui::Widget*>(child(m_root, "Panel_root"));
-    if (panelRoot == nullptr) {
-        return true;
+    const DialogLayout layout = DialogLayout::load(this, kLayoutFile);
+    m_root = layout.root;
+    if (layout.panelRoot != nullptr) {
+        // Touches go through to the board: the player aims while the hint shows.
+        layout.panelRoot->setTouchEnabled(false);
+        layout.panelRoot->setEnabled(false);
     }
-    // Touches go through to the board: the player aims while the hint shows.
-    panelRoot->setTouchEnabled(false);
-    panelRoot->setEnabled(false);
-    m_popup = dynamic_cast<engine::ui::Widget*>(child(panelRoot, "Panel_popup"));
+    m_popup = layout.popup;
     return true;
 }
 
-engine::Node* LayerTech::child(engine::Node* parent, const char* name) const {
-    engine::Node* found = parent != nullptr ? parent->getChildByName(name) : nullptr;
-    if (found == nullptr) {
-        engine::log("TECH: \"%s\" has no \"%s\"", kLayoutFile, name);
-    }
-    return found;
+engine::Node* LayerTech::child(engine::Node* parent, const char* name) {
+    return DialogLayout::child<engine::Node>(parent, name, kLayoutFile);
 }
 
-void LayerTech::setText(engine::Node* panel, const char* textKey) const {
+void LayerTech::setText(engine::Node* panel, const char* textKey) {
     auto* label = dynamic_cast<engine::ui::Text*>(child(child(panel, "Image_tech"), "Label1"));
     if (label != nullptr) {
         BubbleLanguage::changeLanguage(label, textKey);

@@ -68,8 +68,8 @@ private:
     // Hints 6 to 8: the hand taps a booster button, with the booster's picture beside it.
     void pointAtBooster(const char* textKey, engine::Vec2 offset, engine::Node* picture,
                         engine::Vec2 pictureOffset);
-    engine::Node* child(engine::Node* parent, const char* name) const;
-    void setText(engine::Node* panel, const char* textKey) const;
+    static engine::Node* child(engine::Node* parent, const char* name);
+    static void setText(engine::Node* panel, const char* textKey);
     static void runPulse(engine::Node* guide);
 
     engine::Node* m_root = nullptr;
