@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "play/LayerBubbleLine.h"
 #include "screens/LayerBuyBostter.h"
 #include "screens/MapPosition.h"
 
@@ -109,7 +110,9 @@ void SceneManager::stopLoading() {
 }
 
 engine::Layer* SceneManager::createPlayLayer(const LevelConfig& config) {
-    // The play layers are not part of the game yet.
+    if (config.getPlayType() == PLAY_TYPE_LINE)
+        return LayerBubbleLine::create();
+    // The wheel's play layer is not part of the game yet.
     engine::log("SCENE: no play layer for level %d (mode %d); staying", config.getLevelID(),
                 static_cast<int>(config.getPlayType()));
     return nullptr;

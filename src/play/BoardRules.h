@@ -91,15 +91,18 @@ void growSameType(const Board& board, const LevelConfig& level, Pos start,
 
 }  // namespace detail
 
-// The group a bubble just placed in `landing` belongs to, the landing cell first, then the
-// cells in the order they were reached. Types match exactly (ice aside). A rainbow (16) joins
-// the group of each occupied neighbour except a wheel hub, each grown by that neighbour's type.
+// The group a shot of `shotType` just placed in `landing` belongs to, the landing cell first,
+// then the cells in the order they were reached. Types match exactly (ice aside). A rainbow
+// (16) joins the group of each occupied neighbour except a wheel hub, each grown by that
+// neighbour's type. An effect may already have emptied the landing cell: the group is then the
+// shot alone, unless it is a rainbow.
 template <typename Board>
-std::vector<Pos> sameTypeGroup(const Board& board, const LevelConfig& level, Pos landing) {
+std::vector<Pos> sameTypeGroup(const Board& board, const LevelConfig& level, Pos landing,
+                               int shotType) {
     BoardMatrix<bool> inGroup;
     std::vector<Pos> group{landing};
     inGroup.set(landing, true);
-    if (cellType(board.at(landing)) == BUBBLE_RAINBOW) {
+    if (shotType == BUBBLE_RAINBOW) {
         for (Pos n : occupiedNeighbours(board, level, landing)) {
             if (cellType(board.at(n)) == BUBBLE_STEERING || inGroup.at(n))
                 continue;

@@ -71,7 +71,7 @@ class SameTypeGroupTest : public ::testing::TestWithParam<GroupCase> {};
 TEST_P(SameTypeGroupTest, GroupInDiscoveryOrder) {
     const GroupCase& c = GetParam();
     BoardFixture f(c.rows);
-    EXPECT_EQ(sameTypeGroup(f.board, f.level, c.landing), c.group);
+    EXPECT_EQ(sameTypeGroup(f.board, f.level, c.landing, f.board.at(c.landing)), c.group);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +109,7 @@ TEST(BoardRulesTest, AGroupAsLargeAsTheBoardNeedsNoDeepCallStack) {
     for (int r = 0; r < LevelConfig::MAX_ROWS; ++r)
         rows.push_back(std::vector<int>(r % 2 == 0 ? 11 : 10, B));
     BoardFixture f(rows);
-    EXPECT_EQ(sameTypeGroup(f.board, f.level, cellOf(389, 0)).size(), 195u * 11 + 195u * 10);
+    EXPECT_EQ(sameTypeGroup(f.board, f.level, cellOf(389, 0), B).size(), 195u * 11 + 195u * 10);
 
     BoardMatrix<int> marks;
     EXPECT_TRUE(cellsCutFromCeiling(f.board, f.level, marks).empty());

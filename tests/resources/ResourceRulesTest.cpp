@@ -195,3 +195,50 @@ bubble_sprite_sheet(FRAMES_DIR frames OUTPUT imgs/Sheet.plist)
 }
 
 }  // namespace
+
+namespace {
+
+// The game screen's layout is refused when it lacks a node the play layer finds in it; other
+// layouts are not held to that list.
+TEST(GameScreenLayoutRuleTest, MissingNodeOfTheGameScreenFailsNamingIt) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("bubble_game_screen_rule_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string text =
+        R"({"version":1,"root":{"type":"Node","name":"Root","size":[640,1136],"children":[)"
+        R"({"type":"Panel","name":"Panel_game","children":[{"type":"Image","name":"Panel_bubble",)"
+        R"("image":"common/font/missing.png","resType":"local"}]}]},"timelines":[]})";
+    const std::string typed = R"({"version":1,"root":{"type":"Node","name":"Root","children":[)"
+                              R"({"type":"Panel","name":"Panel_game"}]},"timelines":[]})";
+    const fs::path tool = fs::path(BUBBLE_BINARY_DIR) / "layout_compile";
+    const fs::path res = fs::path(BUBBLE_BINARY_DIR) / "res";
+    auto compile = [&](const std::string& name, const std::string& layout) {
+        std::ofstream(dir / name) << layout;
+        return runCommand(quoted(tool) + " " + quoted(dir / name) + " " +
+                          quoted(dir / (name + ".csb")) + " --res " + quoted(res));
+    };
+
+    const Result missing = compile("BubbleScene.json", typed);
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.output.find("BubbleScene.json: the game screen lacks the node "
+                                  "Panel_game/Panel_bubble/Image_cannon/Bubble_current (Node)"),
+              std::string::npos)
+        << missing.output;
+    EXPECT_NE(missing.output.find("Panel_game/Panel_bottom/Panel_exchange/Image_num_bg/Text_num"),
+              std::string::npos);
+    EXPECT_NE(missing.output.find("two timelines"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "BubbleScene.json.csb"));
+
+    // Another layout with the same content is not the game screen.
+    const Result other = compile("Hud.json", typed);
+    EXPECT_EQ(other.status, 0) << other.output;
+
+    // A validator problem comes first and alone; the node list waits for a valid layout.
+    const Result invalid = compile("BubbleScene.json", text);
+    EXPECT_NE(invalid.status, 0);
+    EXPECT_NE(invalid.output.find("missing.png"), std::string::npos) << invalid.output;
+    EXPECT_EQ(invalid.output.find("lacks the node"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+}  // namespace

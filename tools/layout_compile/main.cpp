@@ -12,7 +12,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "RequiredNodes.h"
 #include "engine/layout/LayoutValidator.h"
+#include "play/BubbleSceneNodes.h"
 
 int main(int argc, char** argv) {
     std::string in, out, res;
@@ -45,14 +47,17 @@ int main(int argc, char** argv) {
     const std::string fileName = std::filesystem::path(in).filename().string();
 
     engine::LayoutValidator validator(res);
-    const auto errors = validator.validate(text, fileName);
+    auto errors = validator.validate(text, fileName);
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (errors.empty() && fileName == bubble_scene::kLayoutSource) {
+        for (const auto& problem : required_nodes::checkBubbleScene(doc))
+            errors.push_back(fileName + ": " + problem);
+    }
     if (!errors.empty()) {
         for (const auto& error : errors) std::cerr << "layout_compile: " << error << "\n";
         return 1;
     }
-
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     rapidjson::StringBuffer compact;
     rapidjson::Writer<rapidjson::StringBuffer> writer(compact);
     doc.Accept(writer);

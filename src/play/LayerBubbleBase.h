@@ -1,0 +1,280 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameConstants.h"
+#include "data/BuyBostterListener.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Size.h"
+#include "engine/core/Vec2.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
+#include "play/BoardMatrix.h"
+#include "play/BubbleBoard.h"
+
+class BBubble;
+class LayerTech;
+class LevelConfig;
+
+namespace engine {
+class Event;
+class Sprite;
+class Timeline;
+class Touch;
+namespace ui {
+class Button;
+class LoadingBar;
+class Text;
+class TextBMFont;
+}  // namespace ui
+}  // namespace engine
+
+// The play layer of one attempt at one level: the board, the shooter bubbles, the counters of
+// the shot in flight, the score and the play state. The two board modes derive from it and
+// supply the twelve operations of their own. The member definitions are split by concern:
+// LayerBubbleBase.cpp (build, entry, states, the completion rule), ...Aim.cpp (touches and
+// shooting), ...Landing.cpp (settling, matching, clearing), ...Score.cpp, ...Supply.cpp,
+// ...Boosters.cpp, ...LevelEnd.cpp and ...Screen.cpp (the game screen and the mascot).
+class LayerBubbleBase : public engine::Layer, public BuyBostterListener {
+public:
+    using TouchEventType = engine::ui::Widget::TouchEventType;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+
+    // The board modes' operations, in slot order.
+    virtual engine::Vec2 getMarixBubblePosition(Pos cell) = 0;
+    virtual void drawSegment(engine::Vec2 start, float angle) = 0;
+    virtual Pos checkPosBySegment(engine::Vec2 from, engine::Vec2 to) = 0;
+    virtual void moveBubble(float dt) = 0;
+    virtual void beforeBubbleWaiting() = 0;
+    virtual void doSomethingAfterShoot() = 0;
+    virtual std::vector<BBubble*> getUnstableBubble() = 0;
+    virtual float getLeftBorder() = 0;
+    virtual float getRightBorder() = 0;
+    virtual float getTopBorder() = 0;
+    virtual float getBottomBorder() = 0;
+    virtual bool isNeedVirbate() = 0;
+    virtual bool isTopColl();
+    void buyBostterSuccess(_BUY_ITEM_TYPE type) override;
+    void buyBostterFailed(_BUY_ITEM_TYPE type) override;
+
+    // State.
+    void setGameStatus(_GAME_STATUS status);
+    _GAME_STATUS getGameStatus() const { return gameStatus; }
+    void addBubbleToBubbleArray(BBubble* bubble);
+    void refreshBubble();
+
+    // Aiming and shooting.
+    bool isExchange(engine::Vec2 worldPoint);
+    void drawLines(engine::Vec2 point);
+    void lineSegmentMoving(float dt);
+    bool isOutOfAngle(float angle);
+    void shootBuuble();
+
+    // Landing, matching, clearing.
+    bool isBubbleCollision();
+    void adjustBubble();
+    void adJustOver();
+    void stopShoot();
+    std::vector<BBubble*> getSameBubble();
+    std::vector<Pos> getAllNeighborBubbleMatrix(Pos cell);
+    std::vector<Pos> getAllNeighborBubbleNotNull(Pos cell);
+    void setStable(Pos cell);
+    void checkIceNeighbor(BBubble* bubble);
+    void dropBubble(BBubble* bubble);
+    void downDropBubble(BBubble* bubble);
+    void vibrateBubbleOver();
+    void dropBubbleOver();
+    void dropBubbleAMOver();
+    void playEffectLighting(engine::Vec2 point);
+    void playEffectBomb(engine::Vec2 point);
+
+    // Scoring.
+    void clearBubble(BBubble* bubble);
+    void addScore(int points, engine::Vec2 position);
+
+    // Supply.
+    void initBubble();
+    void bubbleWaiting();
+    void exchangeBubble();
+    void addAdditionalBubble(engine::ui::TextBMFont* label, int from, int to);
+
+    // Boosters.
+    void initBostter();
+    void useColorfullBubble(engine::Ref* sender, TouchEventType type);
+    void useAddBubbleCallback(engine::Ref* sender, TouchEventType type);
+    void useExchange3Callback(engine::Ref* sender, TouchEventType type);
+    void useRainbowBall();
+    void useAddBubble();
+    void use3Exchange();
+
+    // Level end.
+    void checkWin();
+    void checkWinReal();
+    void showWin();
+    void winAndDropLast();
+    void showFail();
+    void saveLevelAgree(engine::Ref* sender, TouchEventType type);
+    void saveLevelReject(engine::Ref* sender, TouchEventType type);
+    void saveLife();
+    void failQuitGame();
+
+    // The game screen.
+    bool initLayout();
+    void playReadyGo();
+    void showDogi(_DOGI_AM figure);
+    void dogIdle(float dt);
+    void rotateCannon(float degrees);
+    void menuButtonCallback(engine::Ref* sender, TouchEventType type);
+    void showTech();
+    void hideTech();
+    static void setSpriteImage(engine::Sprite* sprite, const std::string& frameName);
+
+    // Read access for the screens above the layer and for tests.
+    BBubble* bubbleAt(Pos cell) const { return board.at(cell); }
+    const std::vector<BBubble*>& getBubbleList() const { return bubbleList; }
+    const std::vector<engine::Sprite*>& getDotList() const { return dotList; }
+    BBubble* getShotBubble() const { return shotBubble; }
+    BBubble* getNextBubble() const { return nextBubble; }
+    BBubble* getThirdBubble() const { return thirdBubble; }
+    Pos getLandingCell() const { return landingCell; }
+    LevelConfig* getLevelConfig() const { return levelConfig; }
+    engine::Node* getBoardPanel() const { return boardPanel; }
+    float getRadius() const { return radius; }
+    int getShotsLeft() const { return shotsLeft; }
+    int getShotsFired() const { return shotsFired; }
+    std::uint32_t getScore() const { return score; }
+    int getStars() const { return stars; }
+    int getBonesCollected() const { return bonesCollected; }
+    int getSaveCount() const { return saveCount; }
+    engine::Node* getSaveLayer() const { return saveLayer; }
+    // The cannon slot's position in the board panel, where the shot bubble waits.
+    engine::Vec2 cannonSlotPosition() const;
+
+    // The scheduler keys of the layer's callbacks.
+    static constexpr const char* kFlightKey = "flight";
+    static constexpr const char* kDotPulseKey = "dotPulse";
+    static constexpr const char* kIdleKey = "dogIdle";
+    // The save-a-life offer's layout, its price and its shots.
+    static constexpr const char* kSaveLayout = "BubbleSaveLayer.csb";
+    static constexpr int kSavePrice = 5;
+    static constexpr int kSaveShots = 5;
+    static constexpr int kBonusShotScore = 20;
+    // Shooter bubbles draw above the cannon (11) and the waiting boards (10) whatever the
+    // order they were added in; the third slot's lock (12) only shows while no bubble waits
+    // under it.
+    static constexpr int kShooterZ = 12;
+    // Dialogs over the board.
+    static constexpr int kDialogZ = 100;
+
+protected:
+    LayerBubbleBase();
+    ~LayerBubbleBase() override;
+
+    // Fields, in the order the play layer has always kept them.
+    _GAME_STATUS gameStatus = GAME_STATUS_READY;
+    float rowHeight = 0.0f;
+    float radius = 0.0f;
+    Pos traceCell = NULL_POS;
+    Pos landingCell = NULL_POS;
+    float lastTraceAngle = 0.0f;
+    int tracedSteps = 0;
+    LevelConfig* levelConfig = nullptr;
+    engine::Vec2 touchPoint;
+    int pendingTurns = 0;
+    int pendingShakes = 0;
+    engine::ui::Widget* boardPanel = nullptr;
+    engine::Node* cannonSlot = nullptr;
+    engine::Sprite* cannon = nullptr;
+    BBubble* shotBubble = nullptr;
+    std::vector<engine::Sprite*> dotList;
+    std::vector<BBubble*> bubbleList;
+    BubbleBoard board;
+    BoardMatrix<int> stableMarks;
+    engine::Vec2 shotDirection;
+    int pendingDrops = 0;
+    engine::Node* sceneRoot = nullptr;
+    engine::Node* gamePanel = nullptr;
+    BBubble* nextBubble = nullptr;
+    BBubble* thirdBubble = nullptr;
+    engine::Size visibleSize;
+    int saveCount = 0;
+    int addBubbleUses = 0;
+    int exchangeUses = 0;
+    engine::Node* cannonBase = nullptr;
+    engine::Node* nextBoard = nullptr;
+    engine::Node* thirdBoard = nullptr;
+    engine::Node* boneIcon = nullptr;
+    engine::ui::TextBMFont* scoreLabel = nullptr;
+    engine::ui::LoadingBar* scoreBar = nullptr;
+    engine::ui::TextBMFont* boneLabel = nullptr;
+    engine::ui::TextBMFont* shotsLeftLabel = nullptr;
+    engine::Node* exchangeArea = nullptr;
+    engine::Node* saveLayer = nullptr;
+    engine::ui::Button* menuButton = nullptr;
+    engine::Node* bottomPanel = nullptr;
+    std::vector<BBubble*> sameGroup;
+    std::vector<BBubble*> iceList;
+    long lastShotTime = 0;
+    int bonesCollected = 0;
+    int shotsLeft = 0;
+    int shotsFired = 0;
+    int stars = 0;
+    std::uint32_t score = 0;
+    int pendingScores = 0;
+    bool thirdUnlocked = false;
+    int shotScore = 0;
+    int praiseCount = 0;
+    engine::Node* mascotPanel = nullptr;
+    // In _DOGI_AM order: ready, idle, win, lost, shoot.
+    std::array<engine::Node*, 5> mascotFigures{};
+    engine::Timeline* mascotTimeline = nullptr;
+    engine::Timeline* effectTimeline = nullptr;
+    engine::Node* lightningSprite = nullptr;
+    engine::Node* bombSprite = nullptr;
+    int pendingSettle = 0;
+    // Rainbow, extra bubbles, third slot.
+    std::array<engine::ui::Widget*, 3> boosterPanels{};
+    std::array<engine::ui::Text*, 3> boosterCounts{};
+    std::array<engine::ui::Button*, 3> boosterButtons{};
+    LayerTech* tutorial = nullptr;
+    int shotHandled = 0;
+    float closestDistance = 0.0f;
+
+    // A dot of the aim line showing a bubble of `type`, reused from earlier aim lines when
+    // one is free; the caller adds it to the board panel and to dotList.
+    engine::Sprite* takeDot(int type);
+
+private:
+    // The dot sprites of the current aim line go back to the pool.
+    void clearDots();
+    // A new shooter bubble from the level, on the board panel at `position`, z-order 11.
+    BBubble* addShooterBubble(engine::Vec2 position);
+    void refreshBoosterCount(int booster, int stock);
+    engine::Vec2 worldToBoard(engine::Vec2 world) const;
+    engine::Vec2 boardToWorld(engine::Vec2 point) const;
+    void removeFromBubbleList(BBubble* bubble);
+    void burstSound(int type, float delay);
+    void shake(BBubble* bubble);
+    // Shows an effect sprite at a point and restarts the effects' timeline; hidden again after
+    // `seconds`.
+    void showEffect(engine::Node* sprite, engine::Vec2 point, float seconds);
+    void showSaveOffer();
+
+    // Owned when the level had no definition, so the layer always has one to play.
+    std::unique_ptr<LevelConfig> fallbackConfig_;
+    // Dots off the board, kept for the next aim line (the aim is traced on every move).
+    std::vector<engine::RefPtr<BBubble>> dotPool_;
+    // The win reaches the save once, however the finale's last steps arrive.
+    bool winRecorded_ = false;
+};

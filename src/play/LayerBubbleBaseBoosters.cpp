@@ -1,0 +1,165 @@
+// The in-play boosters: the rainbow bubble, five extra shots and the third waiting slot.
+#include "audio/AudioManager.h"
+#include "data/DataCenter.h"
+#include "data/LevelConfig.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "play/BBubble.h"
+#include "play/BubbleSceneNodes.h"
+#include "play/LayerBubbleBase.h"
+#include "play/NodePath.h"
+
+namespace {
+
+enum Booster { kRainbow = 0, kAddBubble = 1, kExchange3 = 2 };
+
+constexpr int kRainbowFromLevel = 6;
+constexpr int kOthersFromLevel = 9;
+constexpr int kAddBubbleLimit = 10;
+constexpr int kExchange3Limit = 1;
+constexpr float kIdleInterval = 5.0f;
+
+}  // namespace
+
+void LayerBubbleBase::refreshBoosterCount(int booster, int stock) {
+    boosterCounts[static_cast<std::size_t>(booster)]->setString(
+        stock < 1 ? std::string("+") : engine::format("%d", stock));
+}
+
+void LayerBubbleBase::initBostter() {
+    bottomPanel = findNodeByPath(sceneRoot, bubble_scene::kBottom);
+    using Callback = void (LayerBubbleBase::*)(engine::Ref*, TouchEventType);
+    constexpr std::array<Callback, 3> callbacks{&LayerBubbleBase::useColorfullBubble,
+                                                &LayerBubbleBase::useAddBubbleCallback,
+                                                &LayerBubbleBase::useExchange3Callback};
+    DataCenter* data = DataCenter::getInstance();
+    const std::array<int, 3> stocks{data->getRainbowBallCount(), data->getAddBubbleCount(),
+                                    data->getExchange3Count()};
+    for (std::size_t i = 0; i < bubble_scene::kBoosters.size(); ++i) {
+        const auto& names = bubble_scene::kBoosters[i];
+        auto listener = [this, callback = callbacks[i]](engine::Ref* sender, TouchEventType type) {
+            (this->*callback)(sender, type);
+        };
+        boosterPanels[i] =
+            dynamic_cast<engine::ui::Widget*>(findNodeByPath(sceneRoot, names.panel));
+        boosterPanels[i]->setTouchEnabled(true);
+        boosterPanels[i]->addTouchEventListener(listener);
+        boosterButtons[i] =
+            dynamic_cast<engine::ui::Button*>(findNodeByPath(sceneRoot, names.button));
+        boosterButtons[i]->addTouchEventListener(listener);
+        boosterCounts[i] = dynamic_cast<engine::ui::Text*>(findNodeByPath(sceneRoot, names.count));
+        refreshBoosterCount(static_cast<int>(i), stocks[i]);
+    }
+    menuButton =
+        dynamic_cast<engine::ui::Button*>(findNodeByPath(sceneRoot, bubble_scene::kMenuButton));
+    menuButton->addTouchEventListener(
+        [this](engine::Ref* sender, TouchEventType type) { menuButtonCallback(sender, type); });
+
+    const int level = levelConfig->getLevelID();
+    if (level < kRainbowFromLevel)
+        boosterButtons[kRainbow]->setBright(false);
+    if (level < kOthersFromLevel) {
+        boosterButtons[kExchange3]->setBright(false);
+        boosterButtons[kAddBubble]->setBright(false);
+    }
+    schedule([this](float dt) { dogIdle(dt); }, kIdleInterval, kIdleKey);
+}
+
+void LayerBubbleBase::useColorfullBubble(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::ENDED || gameStatus != GAME_STATUS_READY || shotBubble == nullptr ||
+        shotBubble->getBubbleType() == BUBBLE_RAINBOW ||
+        levelConfig->getLevelID() < kRainbowFromLevel)
+        return;
+    AudioManager::getInstance()->playEffectClick();
+    if (DataCenter::getInstance()->tryConsumeRainbowlBall(this))
+        useRainbowBall();
+}
+
+void LayerBubbleBase::useAddBubbleCallback(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::ENDED || gameStatus != GAME_STATUS_READY ||
+        addBubbleUses >= kAddBubbleLimit || levelConfig->getLevelID() < kOthersFromLevel)
+        return;
+    AudioManager::getInstance()->playEffectClick();
+    if (DataCenter::getInstance()->tryConsumeAddBubble(this))
+        useAddBubble();
+}
+
+void LayerBubbleBase::useExchange3Callback(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::ENDED || gameStatus != GAME_STATUS_READY ||
+        exchangeUses >= kExchange3Limit || levelConfig->getLevelID() < kOthersFromLevel)
+        return;
+    if (DataCenter::getInstance()->tryConsumeExchange3(this))
+        use3Exchange();
+}
+
+void LayerBubbleBase::useRainbowBall() {
+    hideTech();
+    AudioManager::getInstance()->playEffectRainbow();
+    refreshBoosterCount(kRainbow, DataCenter::getInstance()->getRainbowBallCount());
+    if (shotBubble != nullptr)
+        shotBubble->changeBubble(BUBBLE_RAINBOW);
+}
+
+void LayerBubbleBase::useAddBubble() {
+    hideTech();
+    AudioManager* audio = AudioManager::getInstance();
+    audio->playEffectAddMoreExchange();
+    refreshBoosterCount(kAddBubble, DataCenter::getInstance()->getAddBubbleCount());
+    audio->playEffectClick();
+    if (shotsLeft < 2)
+        nextBubble = addShooterBubble(nextBoard->getPosition());
+    if (thirdUnlocked && shotsLeft < 3)
+        thirdBubble = addShooterBubble(thirdBoard->getPosition());
+    addAdditionalBubble(shotsLeftLabel, shotsLeft, shotsLeft + 5);
+    shotsLeft += 5;
+    ++addBubbleUses;
+    if (addBubbleUses >= kAddBubbleLimit)
+        boosterButtons[kAddBubble]->setBright(false);
+}
+
+void LayerBubbleBase::use3Exchange() {
+    hideTech();
+    AudioManager::getInstance()->playEffectThreeExchange();
+    if (auto* particles =
+            dynamic_cast<engine::ParticleSystem*>(boardPanel->getChildByName("Particle_next2"))) {
+        particles->setLocalZOrder(13);
+        particles->resetSystem();
+        particles->setVisible(true);
+    }
+    refreshBoosterCount(kExchange3, DataCenter::getInstance()->getExchange3Count());
+    thirdUnlocked = true;
+    if (engine::Node* lock = boardPanel->getChildByName("Image_next2_lock"))
+        lock->setVisible(false);
+    if (shotsLeft > 2)
+        thirdBubble = addShooterBubble(thirdBoard->getPosition());
+    ++exchangeUses;
+    boosterButtons[kExchange3]->setBright(false);
+}
+
+void LayerBubbleBase::buyBostterSuccess(_BUY_ITEM_TYPE type) {
+    DataCenter* data = DataCenter::getInstance();
+    switch (type) {
+        case BUY_ITEM_RAINBOW:
+            if (data->getRainbowBallCount() > 0)
+                refreshBoosterCount(kRainbow, data->getRainbowBallCount());
+            useRainbowBall();
+            break;
+        case BUY_ITEM_BUBBLE_BOX:
+            if (data->getAddBubbleCount() > 0)
+                refreshBoosterCount(kAddBubble, data->getAddBubbleCount());
+            useAddBubble();
+            break;
+        case BUY_ITEM_EXCHANGE3:
+            if (data->getExchange3Count() > 0)
+                refreshBoosterCount(kExchange3, data->getExchange3Count());
+            use3Exchange();
+            break;
+        default:
+            break;
+    }
+}
+
+void LayerBubbleBase::buyBostterFailed(_BUY_ITEM_TYPE) {}

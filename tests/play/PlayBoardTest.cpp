@@ -1,0 +1,103 @@
+// The play layer's board: building a level, the cell geometry and the opening scroll.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PlayLayerTest.h"
+#include "data/DataCenter.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "play/BBubble.h"
+#include "play/BoardRules.h"
+
+namespace {
+
+class PlayBoardTest : public PlayLayerTest {};
+
+std::vector<int> row(int width, int type) {
+    return std::vector<int>(static_cast<std::size_t>(width), type);
+}
+
+TEST_F(PlayBoardTest, LevelCellsAreBoardCellsFromTheTopLeft) {
+    FixtureLevel level;
+    level.rows = {{4, 0, 0, 0, 0, 0, 0, 0, 0, 0, -5}, {2, 0, 0, 0, 0, 0, 0, 0, 0, 3}};
+    LayerBubbleLine* layer = play(level);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getGameStatus(), GAME_STATUS_READY);
+    const float r = layer->getRadius();
+    const float hp = layer->getBoardPanel()->getBoundingBox().size.height;
+    EXPECT_FLOAT_EQ(r, 640.0f / 22);
+
+    BBubble* first = layer->bubbleAt(Pos{10, 10});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getPosition(), engine::Vec2(r, hp - r));
+    EXPECT_EQ(first->getPos(), (Pos{10, 10}));
+    BBubble* second = layer->bubbleAt(Pos{11, 10});
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(second->getPositionX(), 2 * r);
+    EXPECT_FLOAT_EQ(second->getPositionY(), hp - r - r * 1.7320508f);
+    for (Pos cell : {Pos{10, 10}, Pos{10, 20}, Pos{11, 10}, Pos{11, 19}}) {
+        EXPECT_FLOAT_EQ(layer->bubbleAt(cell)->getPositionX(),
+                        layer->getMarixBubblePosition(cell).x);
+        EXPECT_FLOAT_EQ(layer->bubbleAt(cell)->getPositionY(),
+                        layer->getMarixBubblePosition(cell).y);
+    }
+
+    BBubble* iced = layer->bubbleAt(Pos{10, 20});
+    ASSERT_NE(iced, nullptr);
+    EXPECT_EQ(iced->getBubbleType(), BUBBLE_ORANGE);
+    EXPECT_TRUE(iced->getICE());
+    EXPECT_EQ(layer->getBubbleList().size(), 4u);
+    EXPECT_EQ(layer->getBubbleList().front(), first);
+}
+
+TEST_F(PlayBoardTest, RowsLongerThanTheBoardAreCutToElevenCells) {
+    FixtureLevel level;
+    level.rows = {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 3, 3}};
+    LayerBubbleLine* layer = play(level);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getBubbleList().size(), 11u);
+    EXPECT_EQ(layer->bubbleAt(Pos{10, 20})->getBubbleType(), BUBBLE_GREEN);
+    EXPECT_EQ(layer->bubbleAt(Pos{10, 21}), nullptr);
+    EXPECT_FLOAT_EQ(layer->bubbleAt(Pos{10, 20})->getPositionX(), 21 * layer->getRadius());
+}
+
+TEST_F(PlayBoardTest, ALevelWithoutADefinitionPlaysTheDefaultOne) {
+    launch();
+    // Level 0 has neither a file nor an edited copy.
+    DataCenter::getInstance()->setPlayLevelID(0);
+    LayerBubbleLine* layer = LayerBubbleLine::create();
+    ASSERT_NE(layer, nullptr);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer);
+    runScene(scene);
+    EXPECT_EQ(layer->getGameStatus(), GAME_STATUS_READY);
+    EXPECT_TRUE(layer->getBubbleList().empty());
+    EXPECT_EQ(layer->getShotsLeft(), 40);
+}
+
+TEST_F(PlayBoardTest, TallLevelStartsScrolledSoItsLowestRowIsTheTenthAndRunsNoWinCheck) {
+    FixtureLevel level;
+    for (int r = 0; r < 14; ++r)
+        level.rows.push_back(row(r % 2 == 0 ? 11 : 10, r % 2 == 0 ? 1 : 2));
+    LayerBubbleLine* layer = play(level);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getScrolledLines(), 4);
+    EXPECT_EQ(layer->getGameStatus(), GAME_STATUS_BOARD_MOVING);
+    const float hr = layer->getRadius() * 1.7320508f;
+    const int frames = static_cast<int>(std::ceil(4 * hr / 200 * 60));
+    step(frames);
+    EXPECT_EQ(layer->getGameStatus(), GAME_STATUS_READY);
+    // Every bubble sits where its cell is now drawn: the lowest row is the tenth from the top.
+    for (BBubble* b : layer->getBubbleList()) {
+        EXPECT_NEAR(b->getPositionY(), layer->getMarixBubblePosition(b->getPos()).y, 0.01f);
+    }
+    const float hp = layer->getBoardPanel()->getBoundingBox().size.height;
+    EXPECT_NEAR(layer->getMarixBubblePosition(Pos{23, 10}).y, hp - layer->getRadius() - 9 * hr,
+                0.01f);
+    // The opening scroll shot nothing: the next bubble is still waiting.
+    EXPECT_NE(layer->getNextBubble(), nullptr);
+    EXPECT_EQ(layer->getShotsLeft(), 20);
+}
+
+}  // namespace

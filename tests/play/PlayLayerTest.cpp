@@ -1,0 +1,109 @@
+#include "PlayLayerTest.h"
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "app/SceneManager.h"
+#include "data/DataCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/KeyValueStore.h"
+#include "play/BBubble.h"
+#include "play/BoardRules.h"
+
+namespace {
+
+std::string levelText(const FixtureLevel& level) {
+    std::ostringstream text;
+    text << "{\"id\":" << level.id << ",\"maxUseBubble\":" << level.shots + 10
+         << ",\"maxScore\":" << level.maxScore << ",\"winWay\":" << level.winWay
+         << ",\"playType\":1,\"bubbles\":[";
+    for (std::size_t r = 0; r < level.rows.size(); ++r) {
+        text << (r ? "," : "") << "[";
+        for (std::size_t c = 0; c < level.rows[r].size(); ++c)
+            text << (c ? "," : "") << level.rows[r][c];
+        text << "]";
+    }
+    text << "]";
+    if (!level.shooters.empty()) {
+        text << ",\"appointbubbles\":[";
+        for (std::size_t i = 0; i < level.shooters.size(); ++i)
+            text << (i ? "," : "") << level.shooters[i];
+        text << "]";
+    }
+    text << "}";
+    return text.str();
+}
+
+}  // namespace
+
+void PlayLayerTest::TearDown() {
+    layer_ = nullptr;
+    GameTest::TearDown();
+}
+
+LayerBubbleLine* PlayLayerTest::play(const FixtureLevel& level) {
+    return play(level, "");
+}
+
+LayerBubbleLine* PlayLayerTest::play(const FixtureLevel& level, const std::string& save) {
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setStringForKey("LEVELCONFIG" + std::to_string(level.id), levelText(level));
+    if (!save.empty())
+        store.setStringForKey("BUBBLE_DATA", save);
+    launch();
+    // The sounds load the first time a screen shows the loading panel.
+    SceneManager::getInstance()->showLoading();
+    DataCenter::getInstance()->setPlayLevelID(level.id);
+    layer_ = LayerBubbleLine::create();
+    if (layer_ == nullptr)
+        return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer_);
+    runScene(scene);
+    return layer_;
+}
+
+engine::Vec2 PlayLayerTest::toWorld(engine::Vec2 boardPoint) const {
+    return layer_->getBoardPanel()->convertToWorldSpace(boardPoint);
+}
+
+engine::Vec2 PlayLayerTest::cannonPosition() const {
+    return findNode(layer_->getBoardPanel(), "Image_cannon")->getPosition();
+}
+
+engine::Vec2 PlayLayerTest::aimPoint(double degrees) const {
+    const double a = degrees * std::numbers::pi / 180.0;
+    return cannonPosition() + engine::Vec2(static_cast<float>(300 * std::cos(a)),
+                                           static_cast<float>(300 * std::sin(a)));
+}
+
+void PlayLayerTest::touchAt(engine::Vec2 boardPoint) {
+    touchBegan(toWorld(boardPoint));
+    step();
+    touchEnded(toWorld(boardPoint));
+    step();
+}
+
+void PlayLayerTest::aimAtCell(Pos cell) {
+    touchBegan(toWorld(layer_->getMarixBubblePosition(cell)));
+    step();
+}
+
+void PlayLayerTest::settle() {
+    for (int i = 0; i < 1200; ++i) {
+        const _GAME_STATUS status = layer_->getGameStatus();
+        if (status == GAME_STATUS_READY || status == GAME_STATUS_WON ||
+            status == GAME_STATUS_FAILED ||
+            (status == GAME_STATUS_SHOOTING && layer_->getSaveLayer() != nullptr))
+            break;
+        step();
+    }
+}
+
+int PlayLayerTest::typeAt(int levelRow, int levelColumn) const {
+    const BBubble* b = layer_->bubbleAt(board_rules::fromLevelCell(levelRow, levelColumn));
+    return b ? b->getBubbleType() : 0;
+}

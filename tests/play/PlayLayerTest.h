@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/LevelConfig.h"
+#include "engine/core/Vec2.h"
+#include "game/GameHarness.h"
+#include "play/LayerBubbleLine.h"
+
+// A small level played in the real line-mode layer on the headless game. The level text goes
+// into the store under "LEVELCONFIG<n>" before launch, as an edited level would, so the layer
+// builds it through the data store like any other.
+struct FixtureLevel {
+    int id = 20;
+    LevelConfig::Matrix rows;
+    int shots = 20;
+    unsigned int maxScore = 900;
+    int winWay = WIN_WAY_CLEAR;
+    // The shooter bubbles, in order; random colours of the board follow.
+    std::vector<int> shooters;
+};
+
+class PlayLayerTest : public GameTest {
+protected:
+    void TearDown() override;
+
+    // Launches the game, enters the level in a scene of its own and steps one frame.
+    LayerBubbleLine* play(const FixtureLevel& level);
+    // The same after `save` has been stored as the player's record.
+    LayerBubbleLine* play(const FixtureLevel& level, const std::string& save);
+
+    LayerBubbleLine& layer() { return *layer_; }
+    engine::Vec2 toWorld(engine::Vec2 boardPoint) const;
+    engine::Vec2 cannonPosition() const;
+    // A point 300 units from the cannon in a direction given in degrees (counter-clockwise
+    // from +x), in board panel coordinates.
+    engine::Vec2 aimPoint(double degrees) const;
+    // A touch that begins and ends at a board point (one frame each).
+    void touchAt(engine::Vec2 boardPoint);
+    void shootAt(double degrees) { touchAt(aimPoint(degrees)); }
+    // Aims at the centre of a board cell and shoots.
+    void shootAtCell(Pos cell) { touchAt(layer_->getMarixBubblePosition(cell)); }
+    // Only the aim: a touch that begins there (and stays down).
+    void aimAtCell(Pos cell);
+    // Steps until the layer is ready for the next shot, or the level ended (at most 20 s).
+    void settle();
+    // The type in a level cell, 0 when empty.
+    int typeAt(int levelRow, int levelColumn) const;
+
+private:
+    LayerBubbleLine* layer_ = nullptr;
+};
