@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)config->drawBubbleType();
     }
     (void)config->isLineMost(config->getBoneCount());
-    const std::string written = DataCenter::writeLevelBody(config->getLevelID(), *config);
+    const std::string written = DataCenter::writeLevelText(config->getLevelID(), *config);
     // What the game writes it must read back.
-    if (!DataCenter::parseLevelText(written + "     }\n", 7)) {
+    if (!DataCenter::parseLevelText(written, 7)) {
         std::abort();
     }
     return 0;

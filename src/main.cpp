@@ -8,6 +8,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/ImportCommand.h"
+#include "editor/DesignerMode.h"
 #include "engine/backend/HeadlessRunner.h"
 #include "engine/backend/WindowRunner.h"
 #include "engine/device/Device.h"
@@ -35,12 +37,16 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
     }
+    if (!options.dataDir.empty())
+        engine::Device::setDataDirectory(options.dataDir);
+    if (!options.importLevels.empty())
+        return ImportCommand::run(options.importLevels, stdout, stderr);
+
     engine::RunScript script;
     if (!options.makeRunScript(script, error))
         return usageError(error);
 
-    if (!options.dataDir.empty())
-        engine::Device::setDataDirectory(options.dataDir);
+    DesignerMode::setEnabled(options.designer);
     if (!options.lang.empty())
         engine::Device::setLanguageOverride(options.lang);
     // A headless run makes no sound unless asked to.

@@ -98,10 +98,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             error = "unexpected argument '" + option + "'";
             return false;
         }
-        const bool flag = option == "--help" || option == "-h" || option == "--headless";
+        const bool flag = option == "--help" || option == "-h" || option == "--headless" ||
+                          option == "--designer";
         const bool known = flag || option == "--frames" || option == "--input" ||
                            option == "--screenshot" || option == "--dump" ||
-                           option == "--data-dir" || option == "--lang";
+                           option == "--data-dir" || option == "--lang" ||
+                           option == "--import-levels";
         if (!known) {
             error = "unknown option '" + option + "'";
             return false;
@@ -113,6 +115,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             }
             if (option == "--headless") {
                 out.headless = true;
+            } else if (option == "--designer") {
+                out.designer = true;
             } else {
                 out.help = true;
             }
@@ -142,6 +146,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (!parseFrameFile(option, value, png ? ".png" : ".json", shot, error))
                 return false;
             (png ? out.screenshots : out.dumps).push_back(shot);
+        } else if (option == "--import-levels") {
+            if (value.empty()) {
+                error = "--import-levels needs a file name";
+                return false;
+            }
+            out.importLevels = value;
         } else if (option == "--data-dir") {
             if (value.empty()) {
                 error = "--data-dir needs a folder";
@@ -156,6 +166,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             }
             out.lang = value;
         }
+    }
+    // An import only fills the save folder; it runs no game to watch or script.
+    const bool runsTheGame = out.headless || out.designer || out.frames > 0 ||
+                             !out.inputFile.empty() || !out.screenshots.empty() ||
+                             !out.dumps.empty() || !out.lang.empty();
+    if (!out.importLevels.empty() && runsTheGame) {
+        error = "--import-levels runs on its own (only --data-dir goes with it)";
+        return false;
     }
     if (out.frames > 0) {
         for (const auto* list : {&out.screenshots, &out.dumps}) {
@@ -326,6 +344,16 @@ std::string CommandLine::usage() {
            "                           $XDG_DATA_HOME/bubble or ~/.local/share/bubble\n"
            "  --lang CODE              play in this language instead of the system's\n"
            "                           (en, zh, zh-Hant, ko, ja)\n"
+           "  --designer               show the level map's two designer buttons: the left\n"
+           "                           one turns edit mode on and off (a level tapped in edit\n"
+           "                           mode opens the level editor), the right one exports\n"
+           "                           every level to outbox/levels-<UTC time>.json in the\n"
+           "                           data folder\n"
+           "  --import-levels FILE     check every level of FILE (a document as the export\n"
+           "                           writes it) and store each sound one as the level's\n"
+           "                           edited copy; prints what was taken and what was\n"
+           "                           refused and why, then exits (0 when FILE could be\n"
+           "                           read, 2 when not, and then nothing is stored)\n"
            "  --help                   show this text\n"
            "\n"
            "Frames are counted from 1. A malformed option or input line exits with code 2 at\n"

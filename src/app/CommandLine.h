@@ -17,6 +17,8 @@ public:
     std::vector<engine::RunScript::Shot> dumps;        // in the order given
     std::string dataDir;
     std::string lang;
+    bool designer = false;     // the map shows its edit-mode and export buttons
+    std::string importLevels;  // a level document to import instead of running the game
 
     // args without the program name. False with a one-line message in `error` when an option
     // is unknown, lacks its value or has a malformed one.

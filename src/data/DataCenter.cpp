@@ -80,10 +80,6 @@ std::string levelText(int level) {
     return engine::format("%d", level);
 }
 
-std::string levelConfigKey(int level) {
-    return engine::format("LEVELCONFIG%d", level);
-}
-
 int clampToInt(long long value) {
     if (value > INT_MAX) {
         return INT_MAX;
@@ -315,6 +311,10 @@ LevelConfig* DataCenter::getLevelConfig() {
     return getLevelConfig(getPlayLevelID());
 }
 
+std::string DataCenter::editedCopyKey(int level) {
+    return engine::format("LEVELCONFIG%d", level);
+}
+
 std::unique_ptr<LevelConfig> DataCenter::parseLevelText(const std::string& text, int level) {
     if (text.empty()) {
         return nullptr;
@@ -384,7 +384,7 @@ void DataCenter::loadOneConfig(int level) {
     const std::string fullPath =
         files.fullPathForFilename(engine::format("missions/level_%d.txt", level));
     const std::string edited =
-        engine::KeyValueStore::getInstance().getStringForKey(levelConfigKey(level), "");
+        engine::KeyValueStore::getInstance().getStringForKey(editedCopyKey(level), "");
     std::unique_ptr<LevelConfig> config = parseLevelText(edited, level);
     // An edited copy that cannot be read must not hide the shipped level.
     if (!config && !edited.empty()) {
@@ -415,11 +415,14 @@ std::string DataCenter::writeLevelBody(int level, const LevelConfig& config) {
     return LevelTextWriter::body(fields);
 }
 
+std::string DataCenter::writeLevelText(int level, const LevelConfig& config) {
+    return writeLevelBody(level, config) + "     }\n";
+}
+
 std::string DataCenter::saveOneConfig(int level) {
-    LevelConfig* config = getLevelConfig(level);
-    std::string text = writeLevelBody(level, *config) + "     }\n";
+    const std::string text = writeLevelText(level, *getLevelConfig(level));
     engine::log("%s", text.c_str());
-    engine::KeyValueStore::getInstance().setStringForKey(levelConfigKey(level), text);
+    engine::KeyValueStore::getInstance().setStringForKey(editedCopyKey(level), text);
     loadOneConfig(level);
     return text;
 }

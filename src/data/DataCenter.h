@@ -56,11 +56,15 @@ public:
     void loadOneConfig(int level);
     std::string saveOneConfig(int level);
     std::string saveConfig();
+    // The store key of a level's edited copy, which is read in place of the shipped file.
+    static std::string editedCopyKey(int level);
     // Parses one level text into a definition; nullptr for an empty or invalid text. Members
     // that are missing or of the wrong kind keep the default definition's values.
     static std::unique_ptr<LevelConfig> parseLevelText(const std::string& text, int level);
     // The written layout of one level (the text saveOneConfig stores), without the closing line.
     static std::string writeLevelBody(int level, const LevelConfig& config);
+    // The whole text of one level, as saveOneConfig stores it.
+    static std::string writeLevelText(int level, const LevelConfig& config);
 
     // Level bookkeeping.
     bool playLevel(int level);

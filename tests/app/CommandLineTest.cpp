@@ -15,7 +15,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     ASSERT_TRUE(
         CommandLine::parse({"--headless", "--frames", "120", "--input", "touches.txt",
                             "--screenshot", "60:shot.png", "--screenshot=90:b/c.PNG", "--data-dir",
-                            "save", "--lang=zh-Hant", "--dump", "61:tree.json"},
+                            "save", "--lang=zh-Hant", "--dump", "61:tree.json", "--designer"},
                            cl, error))
         << error;
     EXPECT_TRUE(cl.headless);
@@ -32,13 +32,20 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl.dumps[0].path, "tree.json");
     EXPECT_EQ(cl.dataDir, "save");
     EXPECT_EQ(cl.lang, "zh-Hant");
+    EXPECT_TRUE(cl.designer);
+    EXPECT_TRUE(cl.importLevels.empty());
 
     ASSERT_TRUE(CommandLine::parse({}, cl, error));
     EXPECT_FALSE(cl.headless);
     EXPECT_EQ(cl.frames, 0);
     EXPECT_TRUE(cl.screenshots.empty());
+    EXPECT_FALSE(cl.designer);
     ASSERT_TRUE(CommandLine::parse({"--help"}, cl, error));
     EXPECT_TRUE(cl.help);
+    ASSERT_TRUE(CommandLine::parse({"--import-levels", "levels.json", "--data-dir=d"}, cl, error))
+        << error;
+    EXPECT_EQ(cl.importLevels, "levels.json");
+    EXPECT_EQ(cl.dataDir, "d");
 }
 
 TEST(CommandLineTest, MalformedOptionsAreRefusedWithAMessage) {
@@ -77,6 +84,12 @@ TEST(CommandLineTest, MalformedOptionsAreRefusedWithAMessage) {
         {{"--lang", "english"}, "got 'english'"},
         {{"--lang", "zh-"}, "got 'zh-'"},
         {{"--lang", "zh Hant"}, "got 'zh Hant'"},
+        {{"--designer=1"}, "option --designer takes no value"},
+        {{"--import-levels"}, "option --import-levels needs a value"},
+        {{"--import-levels="}, "--import-levels needs a file name"},
+        {{"--import-levels", "a.json", "--headless"}, "--import-levels runs on its own"},
+        {{"--designer", "--import-levels", "a.json"}, "--import-levels runs on its own"},
+        {{"--import-levels", "a.json", "--dump", "2:t.json"}, "--import-levels runs on its own"},
     };
     for (const Case& c : cases) {
         CommandLine cl;

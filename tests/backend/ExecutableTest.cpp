@@ -2,67 +2,22 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ExecutableFixture.h"
+
 namespace {
 
+using blackbox::Outcome;
+using blackbox::quoted;
+using blackbox::slurp;
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class ExecutableTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        binary_ = fs::path(BUBBLE_BINARY_DIR) / "bubble";
-        ASSERT_TRUE(fs::exists(binary_)) << "build the bubble target first: " << binary_;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / "bubble-executable-tests" / std::to_string(getpid()) /
-               info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_.parent_path()); }
-
-    // Runs `prefix bubble args` in the test's folder, with the data folder inside it.
-    Outcome run(const std::vector<std::string>& args, const std::string& prefix = "") {
-        std::string command = "cd " + quoted(dir_.string()) + " && " + prefix + " " +
-                              quoted(binary_.string()) + " --data-dir data";
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        Outcome o;
-        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = slurp(dir_ / "out.txt");
-        o.err = slurp(dir_ / "err.txt");
-        return o;
-    }
-
-    fs::path binary_;
-    fs::path dir_;
-};
+class ExecutableTest : public blackbox::ExecutableFixture {};
 
 // For runs that open SDL's video: under the leak checker the display client libraries (X,
 // D-Bus, EGL), loaded and unloaded by SDL, leave allocations behind that are not ours. The
@@ -166,7 +121,7 @@ TEST_F(ExecutableTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
     for (const char* option :
          {"--headless", "--frames N", "--input FILE", "--screenshot FRAME:FILE.png",
           "--dump FRAME:FILE.json", "@PATH [DX DY]", "@?PATH", "FRAME tap", "--data-dir DIR",
-          "--lang CODE"}) {
+          "--lang CODE", "--designer", "--import-levels FILE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
 }

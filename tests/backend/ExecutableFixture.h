@@ -1,0 +1,70 @@
+#pragma once
+
+// Runs the real bubble executable the way a player or a script would, each test in a folder of
+// its own with the data folder inside it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace blackbox {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ExecutableFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        binary_ = fs::path(BUBBLE_BINARY_DIR) / "bubble";
+        ASSERT_TRUE(fs::exists(binary_)) << "build the bubble target first: " << binary_;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / "bubble-executable-tests" / std::to_string(getpid()) /
+               (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_.parent_path()); }
+
+    // Runs `prefix bubble args` in the test's folder, with the data folder inside it.
+    Outcome run(const std::vector<std::string>& args, const std::string& prefix = "") {
+        std::string command = "cd " + quoted(dir_.string()) + " && " + prefix + " " +
+                              quoted(binary_.string()) + " --data-dir data";
+        for (const auto& a : args) command += " " + quoted(a);
+        command += " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        Outcome o;
+        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = slurp(dir_ / "out.txt");
+        o.err = slurp(dir_ / "err.txt");
+        return o;
+    }
+
+    fs::path binary_;
+    fs::path dir_;
+};
+
+}  // namespace blackbox

@@ -1,0 +1,66 @@
+// `bubble --import-levels` through the real executable, read back from the save it writes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "ExecutableFixture.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelImportExecutableTest : public blackbox::ExecutableFixture {
+protected:
+    void TearDown() override {
+        engine::KeyValueStore::getInstance().openInMemory();
+        ExecutableFixture::TearDown();
+    }
+
+    std::string storedCopy(int level) {
+        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+        EXPECT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
+        const std::string text = store.getStringForKey("LEVELCONFIG" + std::to_string(level), "");
+        store.openInMemory();
+        return text;
+    }
+};
+
+const char* const kGood =
+    "{\"id\":12,\"maxUseBubble\":35,\"maxScore\":1,\"winWay\":2,\"playType\":1,"
+    "\"bubbles\":[[1,1,2,2,3,3,4,4,6,6,1],[0,0,0,0,-5,0,0,0,0,0]]}";
+const char* const kBroken =
+    "{\"id\":13,\"maxUseBubble\":35,\"maxScore\":1,\"winWay\":2,\"playType\":1,"
+    "\"bubbles\":[[1,1,2,2,3,3,4,4,6,6,1],[0,0,0,0,99,0,0,0,0,0]]}";
+
+TEST_F(LevelImportExecutableTest, StoresTheGoodLevelAndNamesTheBrokenOne) {
+    std::ofstream(dir_ / "levels.json") << "{\"levels\":[" << kGood << "," << kBroken << "]}";
+    const blackbox::Outcome o = run({"--import-levels", "levels.json"});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "took level 12\n"
+              "refused level 13 (entry 2): row 2 cell 5 holds 99, which is no known bubble\n"
+              "1 level taken, 1 refused\n");
+    const std::string twelve = storedCopy(12);
+    EXPECT_NE(twelve.find("     \"maxUseBubble\":35,\n"), std::string::npos) << twelve;
+    EXPECT_NE(twelve.find("     \"winWay\":2,\n"), std::string::npos) << twelve;
+    EXPECT_NE(twelve.find("      [0,0,0,0,-5,0,0,0,0,0]\n"), std::string::npos) << twelve;
+    EXPECT_EQ(storedCopy(13), "");
+}
+
+TEST_F(LevelImportExecutableTest, AnUnreadableDocumentStoresNothingAndExitsWithTwo) {
+    std::ofstream(dir_ / "cut.json") << "{\"levels\":[" << kGood << ",";
+    const blackbox::Outcome o = run({"--import-levels", "cut.json"});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_NE(o.err.find("cannot import 'cut.json': not valid JSON"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("nothing was stored"), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "bubble.sqlite"));
+
+    const blackbox::Outcome missing = run({"--import-levels", "absent.json"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("'absent.json': no such file"), std::string::npos) << missing.err;
+}
+
+}  // namespace
