@@ -109,9 +109,11 @@ void LayerBubbleBase::useAddBubble() {
     audio->playEffectAddMoreExchange();
     refreshBoosterCount(kAddBubble, DataCenter::getInstance()->getAddBubbleCount());
     audio->playEffectClick();
-    if (shotsLeft < 2)
+    // Only an empty slot gets a bubble; one already waiting (as at the start of a level of one
+    // shot) would otherwise be left behind on the board panel.
+    if (shotsLeft < 2 && nextBubble == nullptr)
         nextBubble = addShooterBubble(nextBoard->getPosition());
-    if (thirdUnlocked && shotsLeft < 3)
+    if (thirdUnlocked && shotsLeft < 3 && thirdBubble == nullptr)
         thirdBubble = addShooterBubble(thirdBoard->getPosition());
     addAdditionalBubble(shotsLeftLabel, shotsLeft, shotsLeft + 5);
     shotsLeft += 5;
@@ -133,7 +135,7 @@ void LayerBubbleBase::use3Exchange() {
     thirdUnlocked = true;
     if (engine::Node* lock = boardPanel->getChildByName("Image_next2_lock"))
         lock->setVisible(false);
-    if (shotsLeft > 2)
+    if (shotsLeft > 2 && thirdBubble == nullptr)
         thirdBubble = addShooterBubble(thirdBoard->getPosition());
     ++exchangeUses;
     boosterButtons[kExchange3]->setBright(false);

@@ -1,5 +1,7 @@
 #include "PlayLayerTest.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -39,6 +41,11 @@ std::string levelText(const FixtureLevel& level) {
 
 }  // namespace
 
+std::string PlayLayerTest::saveRecord(int currentLevel, int coins, int lives) {
+    return "{\"currentLevel\":" + std::to_string(currentLevel) +
+           ",\"coinNum\":" + std::to_string(coins) + ",\"lifeNum\":" + std::to_string(lives) + "}";
+}
+
 void PlayLayerTest::TearDown() {
     layer_ = nullptr;
     GameTest::TearDown();
@@ -56,7 +63,10 @@ LayerBubbleLine* PlayLayerTest::play(const FixtureLevel& level, const std::strin
     launch();
     // The sounds load the first time a screen shows the loading panel.
     SceneManager::getInstance()->showLoading();
-    DataCenter::getInstance()->setPlayLevelID(level.id);
+    DataCenter* data = DataCenter::getInstance();
+    data->setPlayLevelID(level.id);
+    if (level.maxScore != 0)
+        data->getLevelConfig(level.id)->setMaxScore(level.maxScore);
     layer_ = LayerBubbleLine::create();
     if (layer_ == nullptr)
         return nullptr;
@@ -90,6 +100,14 @@ void PlayLayerTest::touchAt(engine::Vec2 boardPoint) {
 void PlayLayerTest::aimAtCell(Pos cell) {
     touchBegan(toWorld(layer_->getMarixBubblePosition(cell)));
     step();
+}
+
+void PlayLayerTest::shootInto(Pos target) {
+    aimAtCell(target);
+    ASSERT_EQ(layer_->getLandingCell(), target);
+    touchEnded(toWorld(layer_->getMarixBubblePosition(target)));
+    step();
+    settle();
 }
 
 void PlayLayerTest::settle() {

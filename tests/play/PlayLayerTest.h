@@ -15,7 +15,8 @@ struct FixtureLevel {
     int id = 20;
     LevelConfig::Matrix rows;
     int shots = 20;
-    unsigned int maxScore = 900;
+    // The three-star score; 0 keeps the one the level derives from its rows and shots.
+    unsigned int maxScore = 0;
     int winWay = WIN_WAY_CLEAR;
     // The shooter bubbles, in order; random colours of the board follow.
     std::vector<int> shooters;
@@ -23,6 +24,9 @@ struct FixtureLevel {
 
 class PlayLayerTest : public GameTest {
 protected:
+    // A player's record with every level up to `currentLevel` open.
+    static std::string saveRecord(int currentLevel, int coins, int lives = 5);
+
     void TearDown() override;
 
     // Launches the game, enters the level in a scene of its own and steps one frame.
@@ -43,6 +47,8 @@ protected:
     void shootAtCell(Pos cell) { touchAt(layer_->getMarixBubblePosition(cell)); }
     // Only the aim: a touch that begins there (and stays down).
     void aimAtCell(Pos cell);
+    // Aims at `target`, checks that the aim line ends there, releases and settles.
+    void shootInto(Pos target);
     // Steps until the layer is ready for the next shot, or the level ended (at most 20 s).
     void settle();
     // The type in a level cell, 0 when empty.

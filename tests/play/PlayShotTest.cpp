@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardFixture.h"
 #include "PlayLayerTest.h"
 #include "engine/EngineHarness.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -20,10 +21,6 @@ constexpr int B = BUBBLE_BLUE, G = BUBBLE_GREEN, R = BUBBLE_RED, Y = BUBBLE_YELL
 constexpr int BOMB = BUBBLE_BOMB, STONE = BUBBLE_STONE, THORN = BUBBLE_THORN, BONE = BUBBLE_BONE,
               THUNDER = BUBBLE_THUNDER, RAINBOW = BUBBLE_RAINBOW, POWER = BUBBLE_POWERBALL;
 
-Pos cell(int r, int c) {
-    return board_rules::fromLevelCell(r, c);
-}
-
 // The level rows padded to 11 and 10 cells.
 LevelConfig::Matrix rowsOf(std::vector<std::vector<int>> rows) {
     for (std::size_t r = 0; r < rows.size(); ++r) rows[r].resize(r % 2 == 0 ? 11 : 10, 0);
@@ -32,14 +29,6 @@ LevelConfig::Matrix rowsOf(std::vector<std::vector<int>> rows) {
 
 class PlayShotTest : public PlayLayerTest {
 protected:
-    // Aims at `target`, checks the aim line ends there, releases and waits for the next shot.
-    void shootInto(Pos target) {
-        aimAtCell(target);
-        ASSERT_EQ(layer().getLandingCell(), target);
-        touchEnded(toWorld(layer().getMarixBubblePosition(target)));
-        step();
-        settle();
-    }
     std::vector<std::vector<int>> boardRows(std::size_t rows) const {
         std::vector<std::vector<int>> types;
         for (std::size_t r = 0; r < rows; ++r) {
@@ -81,32 +70,38 @@ TEST_P(SpecialBubbleTest, ShotResolvesAsTheRulesSay) {
 INSTANTIATE_TEST_SUITE_P(
     Board, SpecialBubbleTest,
     ::testing::Values(
-        SpecialCase{"group of three clears", {{R, R}}, R, cell(1, 1), {{}}, 30},
-        SpecialCase{"group of two stays", {{R, B}}, R, cell(1, 0), {{R, B}, {R}}, 0},
-        SpecialCase{"cut loose bubbles fall", {{R, R}, {B}, {B}}, R, cell(0, 2), {{}, {}, {}}, 50},
+        SpecialCase{"group of three clears", {{R, R}}, R, cellOf(1, 1), {{}}, 30},
+        SpecialCase{"group of two stays", {{R, B}}, R, cellOf(1, 0), {{R, B}, {R}}, 0},
+        SpecialCase{
+            "cut loose bubbles fall", {{R, R}, {B}, {B}}, R, cellOf(0, 2), {{}, {}, {}}, 50},
         // The bomb takes the shot, its own neighbours but a hub, and itself.
-        SpecialCase{"bomb", {{R, BOMB, B, G}}, Y, cell(1, 1), {{0, 0, 0, G}, {}}, 40},
+        SpecialCase{"bomb", {{R, BOMB, B, G}}, Y, cellOf(1, 1), {{0, 0, 0, G}, {}}, 40},
         // The thunder's row goes; the shot, left hanging from nothing, bursts where it is.
         SpecialCase{
-            "thunder", {{R, R, R, R, R, THUNDER, R, R, R, R, R}}, B, cell(1, 5), {{}, {}}, 120},
+            "thunder", {{R, R, R, R, R, THUNDER, R, R, R, R, R}}, B, cellOf(1, 5), {{}, {}}, 120},
         // A thorn takes the shot alone, though it touches two of its colour.
-        SpecialCase{"thorn", {{0, THORN, R}, {R}}, R, cell(1, 1), {{0, THORN, R}, {R}}, 10},
+        SpecialCase{"thorn", {{0, THORN, R}, {R}}, R, cellOf(1, 1), {{0, THORN, R}, {R}}, 10},
         SpecialCase{"thorn before bone",
                     {{G, BONE, G}, {THORN}},
                     R,
-                    cell(1, 1),
+                    cellOf(1, 1),
                     {{G, BONE, G}, {THORN}},
                     10},
-        SpecialCase{
-            "bone before thorn", {{G, THORN, G}, {BONE}}, R, cell(1, 1), {{G, THORN, G}, {0}}, 20},
+        SpecialCase{"bone before thorn",
+                    {{G, THORN, G}, {BONE}},
+                    R,
+                    cellOf(1, 1),
+                    {{G, THORN, G}, {0}},
+                    20},
         // A power ball swallows the shot; nothing is matched.
-        SpecialCase{"power ball", {{POWER, R, R}}, R, cell(1, 0), {{POWER, R, R}, {}}, 10},
+        SpecialCase{"power ball", {{POWER, R, R}}, R, cellOf(1, 0), {{POWER, R, R}, {}}, 10},
         // Landing next to an iced bubble thaws it; one two cells away stays iced.
-        SpecialCase{"ice", {{-R, B, 0, -G}}, Y, cell(1, 0), {{R, B, 0, G}, {Y}}, 0, {cell(0, 3)}},
+        SpecialCase{
+            "ice", {{-R, B, 0, -G}}, Y, cellOf(1, 0), {{R, B, 0, G}, {Y}}, 0, {cellOf(0, 3)}},
         // A rainbow joins the red pair and the stones, connected stones too.
-        SpecialCase{"rainbow", {{R, R, STONE, STONE}}, RAINBOW, cell(1, 1), {{}, {}}, 50},
+        SpecialCase{"rainbow", {{R, R, STONE, STONE}}, RAINBOW, cellOf(1, 1), {{}, {}}, 50},
         // A stone matches only stones: next to one stone and one red, a red shot stays.
-        SpecialCase{"stone", {{STONE, R}}, R, cell(1, 0), {{STONE, R}, {R}}, 0}),
+        SpecialCase{"stone", {{STONE, R}}, R, cellOf(1, 0), {{STONE, R}, {R}}, 0}),
     [](const auto& info) { return harness::caseName(info.param.name); });
 
 TEST_F(PlayShotTest, CutLooseBubblesAreThoseTheCeilingSearchFinds) {
@@ -117,16 +112,16 @@ TEST_F(PlayShotTest, CutLooseBubblesAreThoseTheCeilingSearchFinds) {
     // What the search says once the red group is gone.
     BoardMatrix<int> types;
     for (BBubble* b : layer().getBubbleList()) types.set(b->getPos(), b->getBubbleType());
-    types.set(cell(0, 0), 0);
-    types.set(cell(0, 1), 0);
+    types.set(cellOf(0, 0), 0);
+    types.set(cellOf(0, 1), 0);
     BoardMatrix<int> marks;
     const std::vector<Pos> expected =
         board_rules::cellsCutFromCeiling(types, *layer().getLevelConfig(), marks);
-    ASSERT_EQ(expected, (std::vector<Pos>{cell(1, 0), cell(2, 0)}));
+    ASSERT_EQ(expected, (std::vector<Pos>{cellOf(1, 0), cellOf(2, 0)}));
 
     std::vector<engine::RefPtr<BBubble>> before(layer().getBubbleList().begin(),
                                                 layer().getBubbleList().end());
-    shootInto(cell(0, 2));
+    shootInto(cellOf(0, 2));
     std::vector<Pos> fell;
     for (const auto& b : before) {
         if (b->falling == 1)
@@ -142,13 +137,13 @@ TEST_F(PlayShotTest, AShotThatRemovesNothingShakesItsNeighboursButStones) {
     level.rows = rowsOf({{STONE, B}});
     level.shooters = {R};
     ASSERT_NE(play(level), nullptr);
-    BBubble* stone = layer().bubbleAt(cell(0, 0));
-    BBubble* blue = layer().bubbleAt(cell(0, 1));
+    BBubble* stone = layer().bubbleAt(cellOf(0, 0));
+    BBubble* blue = layer().bubbleAt(cellOf(0, 1));
     const float stoneY = stone->getPositionY();
     const float blueY = blue->getPositionY();
-    aimAtCell(cell(1, 0));
-    ASSERT_EQ(layer().getLandingCell(), cell(1, 0));
-    touchEnded(toWorld(layer().getMarixBubblePosition(cell(1, 0))));
+    aimAtCell(cellOf(1, 0));
+    ASSERT_EQ(layer().getLandingCell(), cellOf(1, 0));
+    touchEnded(toWorld(layer().getMarixBubblePosition(cellOf(1, 0))));
     step();
     ASSERT_EQ(layer().getGameStatus(), GAME_STATUS_SHOOTING);
     float lowestBlue = blueY, lowestStone = stoneY;
@@ -175,7 +170,7 @@ TEST_F(PlayShotTest, AShotTouchingNothingShakesItself) {
     level.rows = rowsOf({{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, B}});
     level.shooters = {R};
     ASSERT_NE(play(level), nullptr);
-    shootInto(cell(0, 0));
+    shootInto(cellOf(0, 0));
     EXPECT_EQ(typeAt(0, 0), R);
     EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_READY);
     EXPECT_EQ(layer().getShotsLeft(), 19);
@@ -186,7 +181,7 @@ TEST_F(PlayShotTest, ThunderPlaysOneLightningAndItsSound) {
     level.rows = rowsOf({{R, R, R, THUNDER, THUNDER, R, R, R, R, R, R}});
     level.shooters = {B};
     ASSERT_NE(play(level), nullptr);
-    shootInto(cell(1, 3));
+    shootInto(cellOf(1, 3));
     const std::vector<std::string> effects = audio().effectsPlayed();
     EXPECT_EQ(std::count(effects.begin(), effects.end(), "music/Thunder.mp3"), 2);
     EXPECT_EQ(layer().getScore(), 120u);

@@ -1,0 +1,146 @@
+// The end of a level: the win and its finale, running out of shots, and what reaches the save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BoardFixture.h"
+#include "PlayLayerTest.h"
+#include "data/DataCenter.h"
+#include "data/LevelData.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/ui/LoadingBar.h"
+#include "play/BBubble.h"
+#include "play/BoardRules.h"
+#include "screens/LayerLevelWin.h"
+
+namespace {
+
+constexpr int R = BUBBLE_RED, B = BUBBLE_BLUE, G = BUBBLE_GREEN, BONE = BUBBLE_BONE;
+
+class PlayLevelEndTest : public PlayLayerTest {
+protected:
+    const LevelData* record(int level) { return DataCenter::getInstance()->findLevelData(level); }
+    int wins(int level) {
+        const LevelData* r = record(level);
+        return r ? r->winTimes : 0;
+    }
+    bool winDialogShown() {
+        for (engine::Node* child : layer().getChildren()) {
+            if (dynamic_cast<LayerLevelWin*>(child))
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(PlayLevelEndTest, ClearingTheBoardWinsAndEachShotLeftScoresTwentyBeforeTheWinIsSaved) {
+    FixtureLevel level;
+    level.rows = {{R, R, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    level.shots = 5;
+    level.maxScore = 330;
+    level.shooters = {R};
+    ASSERT_NE(play(level, saveRecord(30, 10)), nullptr);
+    shootInto(cellOf(1, 1));
+    ASSERT_EQ(layer().getGameStatus(), GAME_STATUS_WON);
+    EXPECT_TRUE(layer().getBubbleList().empty());
+    EXPECT_EQ(layer().getScore(), 30u);
+    EXPECT_EQ(layer().getShotsFired(), 1);
+    EXPECT_EQ(wins(level.id), 0);
+
+    int framesToWin = 0;
+    while (wins(level.id) == 0 && framesToWin < 600) {
+        step();
+        ++framesToWin;
+        if (wins(level.id) == 0) {
+            EXPECT_FALSE(winDialogShown());
+        }
+    }
+    ASSERT_EQ(wins(level.id), 1);
+    // Recorded only once the last bonus pop-up had added its points.
+    EXPECT_EQ(layer().getScore(), 30u + 4 * 20);
+    EXPECT_EQ(layer().getShotsLeft(), 0);
+    EXPECT_EQ(record(level.id)->maxScore, 110u);
+    EXPECT_EQ(record(level.id)->starNum, 1);
+    EXPECT_EQ(record(level.id)->useBubble, 1);
+    EXPECT_TRUE(winDialogShown());
+    stepSeconds(5);
+    EXPECT_EQ(wins(level.id), 1);
+    EXPECT_EQ(layer().getScore(), 110u);
+    const auto effects = audio().effectsPlayed();
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "music/GameWin.mp3"), 1);
+}
+
+TEST_F(PlayLevelEndTest, BonesLevelIsWonWithBubblesLeftOnceTheBonesAreIn) {
+    // One bone; the shot next to it takes it. The greens stay on the board and burst for
+    // nothing in the finale; with no shot left the win follows at once.
+    FixtureLevel level;
+    level.rows = {{BONE, G, G, G, 0, 0, 0, 0, 0, 0, B}, {0, 0, 0, 0, 0, 0, 0, 0, 0, G}};
+    level.winWay = WIN_WAY_BONES;
+    level.shots = 1;
+    level.shooters = {R};
+    ASSERT_NE(play(level, saveRecord(30, 10)), nullptr);
+    ASSERT_EQ(layer().getLevelConfig()->getBoneCount(), 1);
+    shootInto(cellOf(1, 0));
+    ASSERT_EQ(layer().getGameStatus(), GAME_STATUS_WON);
+    EXPECT_EQ(layer().getBonesCollected(), 1);
+    stepSeconds(3);
+    EXPECT_TRUE(layer().getBubbleList().empty());
+    EXPECT_EQ(wins(level.id), 1);
+    // The shot and the flying bone score; the five left over burst for 0.
+    EXPECT_EQ(layer().getScore(), 20u);
+    EXPECT_EQ(record(level.id)->maxScore, 20u);
+}
+
+TEST_F(PlayLevelEndTest, MoreBonesThanTheCountStillWin) {
+    // The bone below the blank row is not counted; it falls with the first shot, together
+    // with the counted one the shot takes: two bones for a count of one.
+    FixtureLevel level;
+    level.rows = {{BONE, G, 0, 0, 0, 0, 0, 0, 0, 0, B},
+                  {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                  {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, BONE}};
+    level.winWay = WIN_WAY_BONES;
+    level.shots = 3;
+    level.shooters = {R};
+    ASSERT_NE(play(level, saveRecord(30, 10)), nullptr);
+    ASSERT_EQ(layer().getLevelConfig()->getBoneCount(), 1);
+    shootInto(cellOf(1, 0));
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_WON);
+    EXPECT_EQ(layer().getBonesCollected(), 2);
+    stepSeconds(3);
+    EXPECT_EQ(wins(level.id), 1);
+}
+
+TEST_F(PlayLevelEndTest, StarsFollowTheScoreAgainstTheThreeStarScore) {
+    FixtureLevel level;
+    // 90 is the three-star score: the three reds are one star, the shot's 30 more points two.
+    level.rows = {{R, R, G, G, 0, 0, 0, 0, 0, 0, B}};
+    level.maxScore = 90;
+    level.shooters = {R, G};
+    ASSERT_NE(play(level, saveRecord(30, 10)), nullptr);
+    shootInto(cellOf(1, 0));
+    EXPECT_EQ(layer().getScore(), 30u);
+    EXPECT_EQ(layer().getStars(), 1);
+    auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
+        findNode(layer().getBoardPanel()->getParent(), "Panel_top/Bar_score"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->getPercent(), 33.33f, 0.01f);
+    shootInto(cellOf(1, 2));
+    EXPECT_EQ(layer().getScore(), 60u);
+    EXPECT_EQ(layer().getStars(), 2);
+    EXPECT_NEAR(bar->getPercent(), 66.67f, 0.01f);
+}
+
+TEST_F(PlayLevelEndTest, RunningOutOfShotsWithoutTheOfferLayoutLosesTheLevel) {
+    FixtureLevel level;
+    level.rows = {{R, B, 0, 0, 0, 0, 0, 0, 0, 0, G}};
+    level.shots = 1;
+    level.shooters = {G};
+    ASSERT_NE(play(level, saveRecord(30, 10)), nullptr);
+    shootInto(cellOf(1, 0));
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_FAILED);
+    EXPECT_EQ(record(level.id)->lostTimes, 1);
+    EXPECT_EQ(DataCenter::getInstance()->getLifeNum(), 4);
+    EXPECT_EQ(DataCenter::getInstance()->getCoinNum(), 10u);
+}
+
+}  // namespace
