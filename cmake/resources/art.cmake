@@ -41,5 +41,11 @@ foreach(icon IN LISTS BUBBLE_ITEM_ICONS)
   endif()
 endforeach()
 
-# Dialog boards at the sizes of their dialogs, wide menu entries, and the dialogs' own pictures.
+# Wide menu entries and the dialogs' own pictures; the dialog boards, drawn at the sizes of their
+# dialogs, are images of their own (SDL's software renderer, which draws the screenshots,
+# spoils large quads cut from far inside a wide sheet).
 bubble_sprite_sheet(FRAMES_DIR assets/art/ui_dialogs OUTPUT imgs/ui_dialogs.plist)
+foreach(board win fail offer menu)
+  bubble_svg_image(SOURCE assets/art/ui_boards/ui_board_${board}.svg
+    OUTPUT imgs/ui_board_${board}.png)
+endforeach()
