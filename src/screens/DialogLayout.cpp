@@ -29,6 +29,11 @@ engine::ui::Widget* DialogLayout::touchableEntry(engine::Node* parent, const cha
     if (entry != nullptr) {
         entry->setTouchEnabled(true);
     }
-    BubbleLanguage::changeLanguage(child<engine::ui::Text>(entry, "Text_title", file), key);
+    setText(entry, "Text_title", key, file);
     return entry;
+}
+
+void DialogLayout::setText(engine::Node* parent, const char* name, const char* key,
+                           const std::string& file) {
+    BubbleLanguage::changeLanguage(child<engine::ui::Text>(parent, name, file), key);
 }

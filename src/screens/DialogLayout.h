@@ -32,6 +32,16 @@ struct DialogLayout {
         return found;
     }
 
+    // The text `name` of `parent` in the language's font and text of `key` (logged when the
+    // layout lacks it).
+    static void setText(engine::Node* parent, const char* name, const char* key,
+                        const std::string& file);
+
+    // Handlers act on the end of a touch that began on their widget and ended on it.
+    static bool touchEnded(engine::ui::Widget::TouchEventType type) {
+        return type == engine::ui::Widget::TouchEventType::ENDED;
+    }
+
     // The touchable picture `name` of `parent` (a menu entry), its "Text_title" given the
     // language's font and text of `key`; null when the layout lacks it.
     static engine::ui::Widget* touchableEntry(engine::Node* parent, const char* name,

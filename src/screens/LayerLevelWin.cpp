@@ -8,7 +8,6 @@
 #include "data/DataCenter.h"
 #include "engine/action/Actions.h"
 #include "engine/layout/Timeline.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -17,7 +16,6 @@
 #include "screens/DialogLayout.h"
 #include "screens/LoadingOverlay.h"
 #include "screens/Tools.h"
-#include "text/BubbleLanguage.h"
 
 namespace {
 
@@ -28,12 +26,6 @@ std::string starName(int star) {
 engine::ui::ImageView* findStar(engine::Node* popup, int star) {
     const std::string name = starName(star);
     return DialogLayout::child<engine::ui::ImageView>(popup, name.c_str(), LayerLevelWin::kLayout);
-}
-
-// A text of the layout in the player's language.
-void setText(engine::Node* parent, const char* name, const char* key) {
-    BubbleLanguage::changeLanguage(
-        DialogLayout::child<engine::ui::Text>(parent, name, LayerLevelWin::kLayout), key);
 }
 
 }  // namespace
@@ -52,9 +44,6 @@ bool LayerLevelWin::init() {
 }
 
 void LayerLevelWin::initLayout() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    m_visibleWidth = visible.width;
-    m_visibleHeight = visible.height;
     const DialogLayout layout = DialogLayout::load(this, kLayout);
     m_root = layout.root;
     m_popup = layout.popup;
@@ -111,17 +100,15 @@ void LayerLevelWin::initLayout() {
         big->runAction(engine::RepeatForever::create(engine::RotateBy::create(20.0f, 360.0f)));
     }
 
-    setText(DialogLayout::child<engine::Node>(m_popup, "Image_board_top", kLayout), "Text_title",
-            "TEXT_LEVEL_COMPLTED");
-    setText(m_popup, "Text_level", "TEXT_LEVEL");
-    setText(board, "Text_3", "TEXT_SCORE");
-    setText(next, "Text_title", "TEXT_CONTINUE");
+    DialogLayout::setText(DialogLayout::child<engine::Node>(m_popup, "Image_board_top", kLayout),
+                          "Text_title", "TEXT_LEVEL_COMPLTED", kLayout);
+    DialogLayout::setText(m_popup, "Text_level", "TEXT_LEVEL", kLayout);
+    DialogLayout::setText(board, "Text_3", "TEXT_SCORE", kLayout);
+    DialogLayout::setText(next, "Text_title", "TEXT_CONTINUE", kLayout);
 }
 
 void LayerLevelWin::loadLoading() {
-    m_loading = LoadingOverlay::create();
-    addChild(m_loading);
-    m_loading->setVisible(false);
+    m_loading = LoadingOverlay::addHidden(this);
 }
 
 void LayerLevelWin::showStar(int star) {
@@ -137,7 +124,7 @@ void LayerLevelWin::showStar(int star) {
 }
 
 void LayerLevelWin::nextLevelButtoncallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
-    if (type != engine::ui::Widget::TouchEventType::ENDED || m_leaving) {
+    if (!DialogLayout::touchEnded(type) || m_leaving) {
         return;
     }
     m_leaving = true;

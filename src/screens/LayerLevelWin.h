@@ -32,8 +32,6 @@ protected:
 
 private:
     engine::Node* m_root = nullptr;
-    float m_visibleWidth = 0;
-    float m_visibleHeight = 0;
     engine::ui::Widget* m_popup = nullptr;
     engine::Timeline* m_timeline = nullptr;
     engine::Sprite* m_dogRun = nullptr;

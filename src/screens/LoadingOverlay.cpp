@@ -14,6 +14,13 @@ engine::Node* LoadingOverlay::create() {
     return layout.root;
 }
 
+engine::Node* LoadingOverlay::addHidden(engine::Node* parent) {
+    engine::Node* overlay = create();
+    parent->addChild(overlay);
+    overlay->setVisible(false);
+    return overlay;
+}
+
 engine::Node* LoadingOverlay::show() {
     engine::Node* overlay = create();
     engine::Director::getInstance()->setNotificationNode(overlay);

@@ -14,6 +14,9 @@ public:
     // A new panel, shown, anchored at its centre at the centre of the visible area; the caller
     // adds it where it belongs. Never null (a missing layout gives an empty node and a log).
     static engine::Node* create();
+    // A new panel added to `parent` above its other children and hidden until a button that
+    // leaves the screen shows it.
+    static engine::Node* addHidden(engine::Node* parent);
     // A new panel in the director's overlay slot, drawn above every scene until
     // SceneManager::stopLoading empties the slot.
     static engine::Node* show();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/LogCapture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "game/GameHarness.h"
@@ -22,4 +23,28 @@ protected:
     }
     // The centre of a node in world space.
     static engine::Vec2 worldCentre(const engine::Node* node);
+    // A touch-enabled widget over the whole host, below everything on it, standing for the
+    // board or the map; touchesBelow() counts the touch events it gets.
+    void addBoardBelow(engine::Layer* host);
+    int touchesBelow() const { return touchesBelow_; }
+    // Taps the corners of the screen and points on the dim around a dialog.
+    void tapAroundTheDialog();
+
+    // How often the click sound was asked for.
+    int clicks();
+
+    // What the scene navigation was asked for since the start of the test, read from its log
+    // while the map, the play layers and the shop are not part of the game: the map, a level,
+    // the shop on `item`.
+    std::size_t mapRequests() const { return log_.count("SCENE: no level map yet"); }
+    std::size_t levelRequests() const { return log_.count("SCENE: no play layer"); }
+    std::size_t shopRequests(int item) const {
+        return log_.count("SCENE: booster shop not available (item " + std::to_string(item));
+    }
+
+    const harness::LogCapture& log() const { return log_; }
+
+private:
+    harness::LogCapture log_;
+    int touchesBelow_ = 0;
 };

@@ -14,7 +14,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 
@@ -62,14 +61,6 @@ protected:
             }
         }
         return lit;
-    }
-    int clicks() const {
-        int n = 0;
-        for (const std::string& path :
-             const_cast<LayerLevelWinTest*>(this)->audio().effectsPlayed()) {
-            n += path == "music/MenuClick.mp3";
-        }
-        return n;
     }
 
     engine::Layer* host_ = nullptr;
@@ -212,19 +203,11 @@ TEST_F(LayerLevelWinTest, ContinueActsOnTheEndOfTheTouchOnly) {
 // The dialog takes every touch: the board under it gets none.
 TEST_F(LayerLevelWinTest, NothingBehindTheDialogIsTouched) {
     openAfterWinning(1, 1, 100);
-    auto* board = engine::ui::Panel::create();
-    board->setContentSize(host_->getContentSize());
-    board->setTouchEnabled(true);
-    int touches = 0;
-    board->addTouchEventListener(
-        [&](engine::Ref*, engine::ui::Widget::TouchEventType) { ++touches; });
-    host_->addChild(board, -1);
+    addBoardBelow(host_);
     step(1);
-    for (const engine::Vec2 point :
-         {engine::Vec2(20, 20), engine::Vec2(320, 568), engine::Vec2(620, 1100)}) {
-        tap(point);
-    }
-    EXPECT_EQ(touches, 0);
+    tapAroundTheDialog();
+    tap(engine::Vec2(320, 568));
+    EXPECT_EQ(touchesBelow(), 0);
 }
 
 }  // namespace
