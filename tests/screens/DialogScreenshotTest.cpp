@@ -8,7 +8,16 @@
 #include <string>
 
 #include "DialogTest.h"
+#include "data/DataCenter.h"
 #include "engine/backend/Screenshot.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Director.h"
+#include "screens/DialogLayout.h"
+#include "screens/LayerBubbleMenu.h"
+#include "screens/LayerBubbleQuitLevel.h"
+#include "screens/LayerLevelLost.h"
+#include "screens/LayerLevelWin.h"
+#include "screens/LayerMapMenu.h"
 #include "screens/LoadingOverlay.h"
 
 namespace {
@@ -41,6 +50,25 @@ protected:
         const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
         return SDL_Color{p[0], p[1], p[2], p[3]};
     }
+    // The game screen as the backdrop every dialog opens over; returns the layer to add to.
+    engine::Layer* overGameScreen() {
+        engine::Layer* host = launchWithHost();
+        host->addChild(DialogLayout::build("BubbleScene.csb").root);
+        return host;
+    }
+    // The board of a dialog is drawn whole: cream all along its inner left and right edges
+    // (where no content sits) below the title and the close button.
+    void expectBoard(const Surface& shot, engine::Node* popup) {
+        ASSERT_NE(popup, nullptr);
+        const engine::Size size = popup->getContentSize();
+        int bad = 0;
+        for (float y = 40; y < size.height - 150; y += 20) {
+            for (float x : {28.0f, size.width - 28}) {
+                bad += isCream(at(shot, popup->convertToWorldSpace(engine::Vec2(x, y)))) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(bad, 0) << "points off the board's cream";
+    }
     // Cream of the boards and plates: light, warm (red over blue).
     static bool isCream(SDL_Color c) {
         return c.r > 220 && c.g > 190 && c.b > 130 && c.r > c.b + 25;
@@ -67,6 +95,71 @@ TEST_F(DialogScreenshotTest, LoadingPanelIsACreamPlateOverTheDimmedScreen) {
         brown += (c.r < 170 && c.b < 90) ? 1 : 0;
     }
     EXPECT_GT(brown, 4);
+}
+
+TEST_F(DialogScreenshotTest, LevelCompletedWithThreeStars) {
+    engine::Layer* host = overGameScreen();
+    DataCenter* data = DataCenter::getInstance();
+    data->setPlayLevelID(1);
+    ASSERT_TRUE(data->playLevel(1));
+    data->winLevel(1, 3, 12345, 20);
+    LayerLevelWin* win = LayerLevelWin::create();
+    host->addChild(win);
+    stepSeconds(3.0f);
+    Surface shot = shoot("win");
+    ASSERT_NE(shot, nullptr);
+    expectBoard(shot, findNode(win, "BubbleWinLayer/Panel_root/Panel_popup"));
+}
+
+TEST_F(DialogScreenshotTest, LevelFailed) {
+    engine::Layer* host = overGameScreen();
+    LayerLevelLost* lost = LayerLevelLost::create();
+    host->addChild(lost);
+    lost->showDogiAM();
+    stepSeconds(2.5f);
+    Surface shot = shoot("fail");
+    ASSERT_NE(shot, nullptr);
+    expectBoard(shot, findNode(lost, "BubbleFailLevel/Panel_root/Panel_popup"));
+}
+
+// The save offer as the play layer builds it: the layout centred on the screen.
+TEST_F(DialogScreenshotTest, SaveALifeOffer) {
+    engine::Layer* host = overGameScreen();
+    const DialogLayout offer = DialogLayout::load(host, "BubbleSaveLayer.csb");
+    step(1);
+    Surface shot = shoot("save");
+    ASSERT_NE(shot, nullptr);
+    expectBoard(shot, offer.popup);
+}
+
+TEST_F(DialogScreenshotTest, InGameMenuAndQuitConfirmation) {
+    engine::Layer* host = overGameScreen();
+    LayerBubbleMenu* menu = LayerBubbleMenu::create();
+    menu->setStartPos(engine::Vec2(580, 1090));
+    host->addChild(menu);
+    stepSeconds(0.6f);
+    Surface shot = shoot("menu");
+    ASSERT_NE(shot, nullptr);
+    expectBoard(shot, findNode(menu, "BubbleMenuLayer/Panel_root/Panel_popup"));
+    menu->removeFromParent();
+
+    LayerBubbleQuitLevel* quit = LayerBubbleQuitLevel::create();
+    host->addChild(quit);
+    step(1);
+    shot = shoot("quit");
+    ASSERT_NE(shot, nullptr);
+    expectBoard(shot, findNode(quit, "BubbleQuitLayer/Panel_root/Panel_popup"));
+}
+
+TEST_F(DialogScreenshotTest, MapMenu) {
+    engine::Layer* host = overGameScreen();
+    LayerMapMenu* menu = LayerMapMenu::create();
+    menu->setStartPos(engine::Vec2(60, 1090));
+    host->addChild(menu);
+    stepSeconds(0.6f);
+    Surface shot = shoot("mapmenu");
+    ASSERT_NE(shot, nullptr);
+    expectBoard(shot, findNode(menu, "MapMenuLayer/Panel_root/Panel_popup"));
 }
 
 }  // namespace
