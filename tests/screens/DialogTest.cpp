@@ -1,8 +1,10 @@
 #include "DialogTest.h"
 
+#include "data/DataCenter.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "screens/LayerBuyBostter.h"
 
 engine::Layer* DialogTest::launchWithHost() {
     launch();
@@ -45,4 +47,16 @@ void DialogTest::tapAroundTheDialog() {
                                      engine::Vec2(320, 40), engine::Vec2(320, 1100)}) {
         tap(point);
     }
+}
+
+int DialogTest::levelStarts(int level) {
+    const LevelData* record = DataCenter::getInstance()->findLevelData(level);
+    return record ? record->playTimes : 0;
+}
+
+bool DialogTest::shopOpenOn(_BUY_ITEM_TYPE item) const {
+    engine::Scene* scene = runningScene();
+    auto* shop = scene ? dynamic_cast<LayerBuyBostter*>(scene->getChildByTag(LayerBuyBostter::kTag))
+                       : nullptr;
+    return shop != nullptr && shop->getBuyItem().type == item;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/GameConstants.h"
+
 #include "engine/LogCapture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -33,14 +35,15 @@ protected:
     // How often the click sound was asked for.
     int clicks();
 
-    // What the scene navigation was asked for since the start of the test, read from its log
-    // while the map, the play layers and the shop are not part of the game: the map, a level,
-    // the shop on `item`.
+    // Level attempts started, as the player data counts them: a play layer records its start
+    // when it is built.
+    static int levelStarts(int level);
+    // The booster shop open over the running scene on `item` (after the frame that swaps a
+    // scene in, the shop of the running scene).
+    bool shopOpenOn(_BUY_ITEM_TYPE item) const;
+    // What the scene navigation was asked to show of the map, read from its log while the map
+    // is not part of the game.
     std::size_t mapRequests() const { return log_.count("SCENE: no level map yet"); }
-    std::size_t levelRequests() const { return log_.count("SCENE: no play layer"); }
-    std::size_t shopRequests(int item) const {
-        return log_.count("SCENE: booster shop not available (item " + std::to_string(item));
-    }
 
     const harness::LogCapture& log() const { return log_; }
 

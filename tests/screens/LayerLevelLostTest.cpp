@@ -11,8 +11,10 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/layout/Timeline.h"
 #include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
+#include "play/LayerBubbleLine.h"
 
 namespace {
 
@@ -55,14 +57,20 @@ TEST_F(LayerLevelLostTest, ShowsTheTextsOfTheLanguage) {
     EXPECT_EQ(retry->getString(), "Retry");
 }
 
-// With a life left, Retry takes the dialog away and starts the same level at once.
+// With a life left, Retry takes the dialog away and starts the same level at once, in a new
+// play scene.
 TEST_F(LayerLevelLostTest, RetryWithALifeStartsTheLevelAgain) {
     openAfterLosing(1);
+    engine::Scene* before = runningScene();
     tapNode(part("Button_retry"));
     EXPECT_FALSE(dialogShown());
-    EXPECT_EQ(levelRequests(), 1u);
+    EXPECT_EQ(levelStarts(1), 2);
     EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 1);
-    EXPECT_EQ(shopRequests(BUY_ITEM_LIFE), 0u);
+    step(1);
+    EXPECT_NE(runningScene(), before);
+    ASSERT_FALSE(runningScene()->getChildren().empty());
+    EXPECT_NE(dynamic_cast<LayerBubbleLine*>(runningScene()->getChildren()[0]), nullptr);
+    EXPECT_FALSE(shopOpenOn(BUY_ITEM_LIFE));
     EXPECT_EQ(clicks(), 1);
 }
 
@@ -70,11 +78,13 @@ TEST_F(LayerLevelLostTest, RetryWithALifeStartsTheLevelAgain) {
 // dialog stays for a second try or for Close.
 TEST_F(LayerLevelLostTest, RetryWithoutALifeOpensTheLifeShop) {
     openAfterLosing(0);
+    engine::Scene* before = runningScene();
     tapNode(part("Button_retry"));
     EXPECT_TRUE(dialogShown());
-    EXPECT_EQ(shopRequests(BUY_ITEM_LIFE), 1u);
-    EXPECT_EQ(levelRequests(), 0u);
-    EXPECT_EQ(clicks(), 1);
+    EXPECT_TRUE(shopOpenOn(BUY_ITEM_LIFE));
+    EXPECT_EQ(levelStarts(1), 1) << "only the attempt that was lost";
+    step(1);
+    EXPECT_EQ(runningScene(), before);
 }
 
 // Close shows the loading panel with the language's text, then asks for the map on the
@@ -95,7 +105,7 @@ TEST_F(LayerLevelLostTest, CloseShowsLoadingThenOpensTheMapOnce) {
     stepSeconds(0.1f);
     EXPECT_EQ(mapRequests(), 1u);
     EXPECT_EQ(log().count("scene 1, page 1, info 0"), 1u);
-    EXPECT_EQ(levelRequests(), 0u);
+    EXPECT_EQ(levelStarts(1), 1);
     EXPECT_EQ(clicks(), 1);
 }
 
@@ -106,7 +116,7 @@ TEST_F(LayerLevelLostTest, RetryPressedTwiceStartsOneLevel) {
     dialog_->retryButtoncallback(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     dialog_->retryButtoncallback(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     dialog_->release();
-    EXPECT_EQ(levelRequests(), 1u);
+    EXPECT_EQ(levelStarts(1), 2) << "the lost attempt and one new one";
 }
 
 // Retry wobbles for attention: 0.3 s still, the squash, 1.7 s still, again and again.
@@ -150,7 +160,8 @@ TEST_F(LayerLevelLostTest, ButtonsActOnTheEndOfTheTouchOnly) {
     }
     stepSeconds(0.1f);
     EXPECT_TRUE(dialogShown());
-    EXPECT_EQ(levelRequests() + mapRequests(), 0u);
+    EXPECT_EQ(levelStarts(1), 1);
+    EXPECT_EQ(mapRequests(), 0u);
     EXPECT_EQ(clicks(), 0);
 }
 
