@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "BoardFixture.h"
 #include "PlayLayerTest.h"
 #include "data/DataCenter.h"
 #include "data/LevelData.h"
+#include "engine/TempFolder.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/resource/FileUtils.h"
 #include "engine/ui/LoadingBar.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
@@ -135,7 +140,14 @@ TEST_F(PlayLevelEndTest, RunningOutOfShotsWithoutTheOfferLayoutLosesTheLevel) {
     level.rows = {{R, B, 0, 0, 0, 0, 0, 0, 0, 0, G}};
     level.shots = 1;
     level.shooters = {G};
+    // A damaged offer layout found ahead of the game's own.
+    harness::TempFolder damaged;
+    std::ofstream(damaged.file(LayerBubbleBase::kSaveLayout)) << "{\"version\": 1, \"root\"";
     ASSERT_NE(play(level, saveRecord(30, 10)), nullptr);
+    auto& files = engine::FileUtils::getInstance();
+    std::vector<std::string> paths = files.getSearchPaths();
+    paths.insert(paths.begin(), damaged.path());
+    files.setSearchPaths(paths);
     shootInto(cellOf(1, 0));
     EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_FAILED);
     EXPECT_EQ(record(level.id)->lostTimes, 1);
