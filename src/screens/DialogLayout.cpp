@@ -6,6 +6,25 @@
 #include "engine/ui/Text.h"
 #include "text/BubbleLanguage.h"
 
+namespace {
+
+// A window wider than the design shows more than the layout's 640 points: the dim full-screen
+// panel grows to the visible width about its centre, and what it holds stays where it was.
+void widenToVisible(engine::Node* panel, float visibleWidth) {
+    const engine::Size size = panel->getContentSize();
+    const float extra = visibleWidth - size.width;
+    if (extra <= 0) {
+        return;
+    }
+    panel->setContentSize(engine::Size(visibleWidth, size.height));
+    panel->setPositionX(panel->getPositionX() - extra / 2);
+    for (engine::Node* child : panel->getChildren()) {
+        child->setPositionX(child->getPositionX() + extra / 2);
+    }
+}
+
+}  // namespace
+
 DialogLayout DialogLayout::build(const std::string& file) {
     DialogLayout layout;
     layout.root = engine::LayoutReader::createNode(file);
@@ -14,6 +33,9 @@ DialogLayout DialogLayout::build(const std::string& file) {
     layout.root->setPosition(visible.width / 2, visible.height / 2);
     layout.panelRoot = child<engine::ui::Widget>(layout.root, "Panel_root", file);
     layout.popup = child<engine::ui::Widget>(layout.panelRoot, "Panel_popup", file);
+    if (layout.panelRoot != nullptr) {
+        widenToVisible(layout.panelRoot, visible.width);
+    }
     return layout;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/View.h"
 #include "screens/DialogLayout.h"
 #include "screens/LayerBubbleMenu.h"
 #include "screens/LayerBubbleQuitLevel.h"
@@ -160,6 +161,30 @@ TEST_F(DialogScreenshotTest, MapMenu) {
     Surface shot = shoot("mapmenu");
     ASSERT_NE(shot, nullptr);
     expectBoard(shot, findNode(menu, "MapMenuLayer/Panel_root/Panel_popup"));
+}
+
+// In a window wider than the design the dim covers the whole width and the board stays in
+// the middle.
+TEST_F(DialogScreenshotTest, DimCoversAWideWindow) {
+    engine::Director::getInstance()->getView()->setFrameSize(1000, 1136);
+    engine::Layer* host = launchWithHost();
+    ASSERT_EQ(host->getContentSize().width, 1000);
+    host->addChild(DialogLayout::build("BubbleScene.csb").root);
+    LayerBubbleQuitLevel* quit = LayerBubbleQuitLevel::create();
+    host->addChild(quit);
+    step(1);
+    Surface shot = shoot("wide");
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, 1000);
+    engine::Node* popup = findNode(quit, "BubbleQuitLayer/Panel_root/Panel_popup");
+    expectBoard(shot, popup);
+    EXPECT_NEAR(worldCentre(popup).x, 500, 1);
+    // The dim panel spans the window from edge to edge.
+    engine::Node* dim = findNode(quit, "BubbleQuitLayer/Panel_root");
+    ASSERT_NE(dim, nullptr);
+    const engine::Size size = dim->getContentSize();
+    EXPECT_NEAR(dim->convertToWorldSpace(engine::Vec2(0, 0)).x, 0, 0.5f);
+    EXPECT_NEAR(dim->convertToWorldSpace(engine::Vec2(size.width, size.height)).x, 1000, 0.5f);
 }
 
 }  // namespace
