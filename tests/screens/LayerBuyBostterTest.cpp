@@ -337,9 +337,11 @@ TEST_F(LayerBuyBostterTest, CloseSlidesOutAndTellsTheListenerNothing) {
     // Offers pressed while it leaves sell nothing.
     press("Button_item1");
     EXPECT_EQ(DataCenter::getInstance()->getCoinNum(), 30u);
-    stepSeconds(0.3f);
+    stepSeconds(0.15f);
+    ASSERT_NE(shop(), nullptr);
+    EXPECT_GT(popup->getPositionX(), home + 100);
+    stepSeconds(0.15f);
     EXPECT_EQ(shop(), nullptr);
-    EXPECT_GT(popup->getPositionX(), home);
     EXPECT_TRUE(listener.successes.empty());
     EXPECT_TRUE(listener.failures.empty());
     EXPECT_EQ(DataCenter::getInstance()->getRainbowBallCount(), 5);
