@@ -142,26 +142,45 @@ void LayerBubbleBase::use3Exchange() {
 }
 
 void LayerBubbleBase::buyBostterSuccess(_BUY_ITEM_TYPE type) {
-    DataCenter* data = DataCenter::getInstance();
+    struct Bought {
+        Booster booster;
+        void (DataCenter::*add)(int);
+        int (DataCenter::*stock)() const;
+        void (LayerBubbleBase::*apply)();
+    };
+    Bought bought{};
     switch (type) {
         case BUY_ITEM_RAINBOW:
-            if (data->getRainbowBallCount() > 0)
-                refreshBoosterCount(kRainbow, data->getRainbowBallCount());
-            useRainbowBall();
+            bought = {kRainbow, &DataCenter::addRainbowBall, &DataCenter::getRainbowBallCount,
+                      &LayerBubbleBase::useRainbowBall};
             break;
         case BUY_ITEM_BUBBLE_BOX:
-            if (data->getAddBubbleCount() > 0)
-                refreshBoosterCount(kAddBubble, data->getAddBubbleCount());
-            useAddBubble();
+            bought = {kAddBubble, &DataCenter::addAddBubble, &DataCenter::getAddBubbleCount,
+                      &LayerBubbleBase::useAddBubble};
             break;
         case BUY_ITEM_EXCHANGE3:
-            if (data->getExchange3Count() > 0)
-                refreshBoosterCount(kExchange3, data->getExchange3Count());
-            use3Exchange();
+            bought = {kExchange3, &DataCenter::addExchange3, &DataCenter::getExchange3Count,
+                      &LayerBubbleBase::use3Exchange};
             break;
         default:
-            break;
+            return;
     }
+    DataCenter* data = DataCenter::getInstance();
+    // The shop has already taken the bought unit from the stock. When its report finds the
+    // board busy (a shot in flight, the level won or lost) the unit goes back to the stock:
+    // applied now it would turn a flying shot or reach a missing one.
+    const bool ready = gameStatus == GAME_STATUS_READY && shotBubble != nullptr;
+    if (!ready) {
+        engine::log(
+            "PLAY: booster %d bought while the board is not ready (state %d); kept in stock",
+            static_cast<int>(type), static_cast<int>(gameStatus));
+        (data->*bought.add)(1);
+    }
+    const int stock = (data->*bought.stock)();
+    if (stock > 0)
+        refreshBoosterCount(bought.booster, stock);
+    if (ready)
+        (this->*bought.apply)();
 }
 
 void LayerBubbleBase::buyBostterFailed(_BUY_ITEM_TYPE) {}

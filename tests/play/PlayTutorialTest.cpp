@@ -1,0 +1,155 @@
+// The tutorial hints in play: the right hint for the level and the shots fired, gone as soon as
+// the player acts, and never in the way of aiming.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayLayerTest.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Text.h"
+#include "play/BBubble.h"
+#include "text/BubbleLanguage.h"
+#include "tutorial/LayerTech.h"
+
+namespace {
+
+constexpr int B = BUBBLE_BLUE, G = BUBBLE_GREEN, R = BUBBLE_RED, Y = BUBBLE_YELLOW;
+
+class PlayTutorialTest : public PlayLayerTest {
+protected:
+    void SetUp() override {
+        PlayLayerTest::SetUp();
+        engine::Device::setLanguageOverride("en");
+    }
+    void TearDown() override {
+        PlayLayerTest::TearDown();
+        engine::Device::clearLanguageOverride();
+    }
+
+    // A board no shot can clear a group of, so every shot just lands.
+    LayerBubbleLine* playLevel(int id) {
+        FixtureLevel l;
+        l.id = id;
+        l.rows = {{B, G, B, G, B, G, B, G, B, G, B}};
+        l.shooters = {Y, R, Y, R, Y, R};
+        return play(l, R"({"currentLevel":30,"coinNum":30,"lifeNum":5,"bColorfulCount":5,)"
+                       R"("bAddBubbleCount":5,"bThreeExchangeCount":5})");
+    }
+    LayerTech* hint() {
+        LayerTech* found = nullptr;
+        for (engine::Node* child : layer().getChildren()) {
+            if (auto* tech = dynamic_cast<LayerTech*>(child)) {
+                EXPECT_EQ(found, nullptr) << "two hints at once";
+                found = tech;
+            }
+        }
+        return found;
+    }
+    // The text the hint shows, or "" with none.
+    std::string hintText() {
+        LayerTech* tech = hint();
+        if (tech == nullptr)
+            return "";
+        for (const char* panel : {"Panel1", "Panel2"}) {
+            engine::Node* node =
+                findNode(tech, std::string("TechLayer/Panel_root/Panel_popup/") + panel);
+            if (node != nullptr && node->isVisible()) {
+                auto* label = dynamic_cast<engine::ui::Text*>(findNode(node, "Image_tech/Label1"));
+                return label ? label->getString() : "<no label>";
+            }
+        }
+        return "<nothing shown>";
+    }
+    static std::string textOf(const char* key) { return BubbleLanguage::getLanguageText(key); }
+    engine::Vec2 centreOf(engine::Node* node) {
+        return node->convertToWorldSpace(
+            {node->getContentSize().width / 2, node->getContentSize().height / 2});
+    }
+};
+
+TEST_F(PlayTutorialTest, TheHintFollowsTheLevelAndTheShotsFired) {
+    struct Case {
+        int level;
+        int shots;
+        const char* key;  // null: no hint
+    };
+    const Case cases[] = {
+        {1, 0, "TEXT_HELP_TAP"},
+        {1, 1, "TEXT_HELP_HOLD"},
+        {1, 2, "TEXT_HELP_AIM"},
+        {1, 3, nullptr},
+        {2, 0, "TEXT_HELP_EXCHANGE"},
+        {2, 1, nullptr},
+        {3, 0, "TEXT_HELP_ROTATE"},
+        {4, 0, nullptr},
+        {6, 0, "TEXT_HELP_RAINBOW"},
+        {6, 1, nullptr},
+        {9, 0, "TEXT_HELP_3EXCHANGE"},
+        {9, 1, "TEXT_HELP_ADDBUBBLE"},
+        {9, 2, nullptr},
+        {10, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.shots << " shots");
+        ASSERT_NE(playLevel(c.level), nullptr);
+        for (int i = 0; i < c.shots; ++i) {
+            shootAt(60 + 20 * i);
+            settle();
+            ASSERT_EQ(layer().getGameStatus(), GAME_STATUS_READY);
+        }
+        ASSERT_EQ(layer().getShotsFired(), c.shots);
+        if (c.key == nullptr) {
+            EXPECT_EQ(hint(), nullptr);
+        } else {
+            EXPECT_EQ(hintText(), textOf(c.key));
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The hint stays while the player aims through it and goes when the touch that shoots ends.
+TEST_F(PlayTutorialTest, AimingGoesOnUnderTheHintAndTheShotRemovesIt) {
+    ASSERT_NE(playLevel(1), nullptr);
+    ASSERT_NE(hint(), nullptr);
+    const float before = findNode(layer().getBoardPanel(), "Image_cannon")->getRotation();
+    touchBegan(toWorld(aimPoint(45)));
+    step();
+    EXPECT_NE(hint(), nullptr);
+    EXPECT_NE(findNode(layer().getBoardPanel(), "Image_cannon")->getRotation(), before);
+    EXPECT_FALSE(layer().getDotList().empty());
+    touchEnded(toWorld(aimPoint(45)));
+    step();
+    EXPECT_EQ(hint(), nullptr);
+    EXPECT_EQ(layer().getShotsFired(), 1);
+    settle();
+    EXPECT_EQ(hintText(), textOf("TEXT_HELP_HOLD"));
+}
+
+TEST_F(PlayTutorialTest, UsingABoosterOrExchangingRemovesTheHint) {
+    struct Case {
+        int level;
+        const char* path;  // what the player taps, from the game panel
+    };
+    const Case cases[] = {
+        {6, "Panel_bottom/Panel_rainbow/Button_colorfull"},
+        {9, "Panel_bottom/Panel_exchange/Button_exchange"},
+        {9, "Panel_bottom/Panel_addbubble/Button_addbubble"},
+        {2, "Panel_bubble/Panel_exchange"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_NE(playLevel(c.level), nullptr);
+        ASSERT_NE(hint(), nullptr);
+        const int fired = layer().getShotsFired();
+        engine::Node* target = findNode(layer().getBoardPanel()->getParent(), c.path);
+        ASSERT_NE(target, nullptr);
+        tap(centreOf(target));
+        EXPECT_EQ(hint(), nullptr);
+        EXPECT_EQ(layer().getShotsFired(), fired);
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
