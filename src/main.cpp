@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         AppDelegate app;
+        app.setStartLevel(static_cast<int>(options.level));
         status = options.headless ? engine::HeadlessRunner::run(app, script)
                                   : engine::WindowRunner::run(app, script);
     }

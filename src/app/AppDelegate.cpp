@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/LayerStart.h"
+#include "app/SceneManager.h"
 #include "audio/AudioManager.h"
 #include "data/CDes32.h"
 #include "data/DataCenter.h"
@@ -92,6 +93,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     umeng::MobClickCpp::doNotCallItFromYourCode(BUBBLE_ANALYTICS_KEY, BUBBLE_ANALYTICS_CHANNEL);
 
     director->runWithScene(scene);
+    if (startLevel_ > 0) {
+        // The level scene takes the title's place before either has entered.
+        DataCenter::getInstance()->setPlayLevelID(startLevel_);
+        SceneManager::getInstance()->showLevel();
+    }
     return true;
 }
 

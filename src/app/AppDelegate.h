@@ -43,9 +43,14 @@ public:
 
     engine::Ref* getAnalyticsTickTarget() const;
 
+    // Developer start (--level): the launch opens this level instead of the title; 0 for the
+    // title.
+    void setStartLevel(int level) { startLevel_ = level; }
+
 private:
     void installPlatformServices();
 
     Services services_;
+    int startLevel_ = 0;
     engine::RefPtr<engine::Node> analyticsTicker_;
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/scene/NodePath.h"
+#include "screens/MapPosition.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         const bool known = flag || option == "--frames" || option == "--input" ||
                            option == "--screenshot" || option == "--dump" ||
                            option == "--data-dir" || option == "--lang" ||
-                           option == "--import-levels";
+                           option == "--import-levels" || option == "--level";
         if (!known) {
             error = "unknown option '" + option + "'";
             return false;
@@ -152,6 +153,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 return false;
             }
             out.importLevels = value;
+        } else if (option == "--level") {
+            if (!parseCount(value, out.level) ||
+                !MapPosition::isLevel(static_cast<int>(out.level))) {
+                error = "--level expects a level number from 1 to " +
+                        std::to_string(MapPosition::LEVEL_COUNT) + ", got '" + value + "'";
+                return false;
+            }
         } else if (option == "--data-dir") {
             if (value.empty()) {
                 error = "--data-dir needs a folder";
@@ -170,7 +178,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
     // An import only fills the save folder; it runs no game to watch or script.
     const bool runsTheGame = out.headless || out.designer || out.frames > 0 ||
                              !out.inputFile.empty() || !out.screenshots.empty() ||
-                             !out.dumps.empty() || !out.lang.empty();
+                             !out.dumps.empty() || !out.lang.empty() || out.level > 0;
     if (!out.importLevels.empty() && runsTheGame) {
         error = "--import-levels runs on its own (only --data-dir goes with it)";
         return false;
@@ -354,6 +362,8 @@ std::string CommandLine::usage() {
            "                           edited copy; prints what was taken and what was\n"
            "                           refused and why, then exits (0 when FILE could be\n"
            "                           read, 2 when not, and then nothing is stored)\n"
+           "  --level N                developer start: play level N at once instead of the\n"
+           "                           title (as the level map's Play would, lives aside)\n"
            "  --help                   show this text\n"
            "\n"
            "Frames are counted from 1. A malformed option or input line exits with code 2 at\n"

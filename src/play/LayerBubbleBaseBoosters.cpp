@@ -3,6 +3,7 @@
 #include "data/DataCenter.h"
 #include "data/LevelConfig.h"
 #include "engine/core/Log.h"
+#include "engine/scene/NodePath.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -10,7 +11,6 @@
 #include "play/BBubble.h"
 #include "play/BubbleSceneNodes.h"
 #include "play/LayerBubbleBase.h"
-#include "play/NodePath.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void LayerBubbleBase::refreshBoosterCount(int booster, int stock) {
 }
 
 void LayerBubbleBase::initBostter() {
-    bottomPanel = findNodeByPath(sceneRoot, bubble_scene::kBottom);
+    bottomPanel = engine::NodePath::findChild(sceneRoot, bubble_scene::kBottom);
     using Callback = void (LayerBubbleBase::*)(engine::Ref*, TouchEventType);
     constexpr std::array<Callback, 3> callbacks{&LayerBubbleBase::useColorfullBubble,
                                                 &LayerBubbleBase::useAddBubbleCallback,
@@ -44,17 +44,18 @@ void LayerBubbleBase::initBostter() {
             (this->*callback)(sender, type);
         };
         boosterPanels[i] =
-            dynamic_cast<engine::ui::Widget*>(findNodeByPath(sceneRoot, names.panel));
+            dynamic_cast<engine::ui::Widget*>(engine::NodePath::findChild(sceneRoot, names.panel));
         boosterPanels[i]->setTouchEnabled(true);
         boosterPanels[i]->addTouchEventListener(listener);
         boosterButtons[i] =
-            dynamic_cast<engine::ui::Button*>(findNodeByPath(sceneRoot, names.button));
+            dynamic_cast<engine::ui::Button*>(engine::NodePath::findChild(sceneRoot, names.button));
         boosterButtons[i]->addTouchEventListener(listener);
-        boosterCounts[i] = dynamic_cast<engine::ui::Text*>(findNodeByPath(sceneRoot, names.count));
+        boosterCounts[i] =
+            dynamic_cast<engine::ui::Text*>(engine::NodePath::findChild(sceneRoot, names.count));
         refreshBoosterCount(static_cast<int>(i), stocks[i]);
     }
-    menuButton =
-        dynamic_cast<engine::ui::Button*>(findNodeByPath(sceneRoot, bubble_scene::kMenuButton));
+    menuButton = dynamic_cast<engine::ui::Button*>(
+        engine::NodePath::findChild(sceneRoot, bubble_scene::kMenuButton));
     menuButton->addTouchEventListener(
         [this](engine::Ref* sender, TouchEventType type) { menuButtonCallback(sender, type); });
 

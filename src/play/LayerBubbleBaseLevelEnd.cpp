@@ -16,12 +16,12 @@
 #include "engine/action/Sequence.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/scene/NodePath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "play/BBubble.h"
 #include "play/LayerBubbleBase.h"
-#include "play/NodePath.h"
 #include "play/ScoreRules.h"
 #include "screens/LayerLevelWin.h"
 #include "screens/Tools.h"
@@ -135,15 +135,16 @@ void LayerBubbleBase::showFail() {
 
 void LayerBubbleBase::showSaveOffer() {
     engine::Node* root = engine::LayoutReader::createNode(kSaveLayout);
-    engine::Node* popup = findNodeByPath(root, "Panel_root/Panel_popup");
-    auto* yes = dynamic_cast<engine::ui::Button*>(findNodeByPath(popup, "Button_yes"));
-    auto* no = dynamic_cast<engine::ui::Button*>(findNodeByPath(popup, "Button_no"));
-    auto* price = dynamic_cast<engine::ui::Text*>(findNodeByPath(yes, "Text_2"));
-    auto* title = dynamic_cast<engine::ui::Text*>(findNodeByPath(popup, "Image_top/Text_title"));
-    auto* remind1 =
-        dynamic_cast<engine::ui::Text*>(findNodeByPath(popup, "Image_block_bg/Text_remind1"));
-    auto* remind2 =
-        dynamic_cast<engine::ui::Text*>(findNodeByPath(popup, "Image_block_bg/Text_remind2"));
+    engine::Node* popup = engine::NodePath::findChild(root, "Panel_root/Panel_popup");
+    auto* yes = dynamic_cast<engine::ui::Button*>(engine::NodePath::findChild(popup, "Button_yes"));
+    auto* no = dynamic_cast<engine::ui::Button*>(engine::NodePath::findChild(popup, "Button_no"));
+    auto* price = dynamic_cast<engine::ui::Text*>(engine::NodePath::findChild(yes, "Text_2"));
+    auto* title =
+        dynamic_cast<engine::ui::Text*>(engine::NodePath::findChild(popup, "Image_top/Text_title"));
+    auto* remind1 = dynamic_cast<engine::ui::Text*>(
+        engine::NodePath::findChild(popup, "Image_block_bg/Text_remind1"));
+    auto* remind2 = dynamic_cast<engine::ui::Text*>(
+        engine::NodePath::findChild(popup, "Image_block_bg/Text_remind2"));
     if (!yes || !no || !price || !title || !remind1 || !remind2) {
         // Without its layout the offer cannot be taken; the level is lost as if refused.
         engine::log("PLAY: %s lacks the save offer's nodes; the level ends", kSaveLayout);

@@ -15,6 +15,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/NodePath.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
@@ -22,7 +23,6 @@
 #include "play/BBubble.h"
 #include "play/BubbleSceneNodes.h"
 #include "play/LayerBubbleBase.h"
-#include "play/NodePath.h"
 #include "screens/Tools.h"
 #include "tutorial/LayerTech.h"
 
@@ -57,7 +57,7 @@ bool LayerBubbleBase::initLayout() {
     sceneRoot = engine::LayoutReader::createNode(std::string(bubble_scene::kLayout));
     bool complete = true;
     for (const auto& required : bubble_scene::kRequired) {
-        if (findNodeByPath(sceneRoot, required.path) == nullptr) {
+        if (engine::NodePath::findChild(sceneRoot, required.path) == nullptr) {
             engine::log("PLAY: %s has no node %.*s", std::string(bubble_scene::kLayout).c_str(),
                         static_cast<int>(required.path.size()), required.path.data());
             complete = false;
@@ -71,7 +71,9 @@ bool LayerBubbleBase::initLayout() {
     sceneRoot->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     addChild(sceneRoot);
 
-    auto find = [this](std::string_view path) { return findNodeByPath(sceneRoot, path); };
+    auto find = [this](std::string_view path) {
+        return engine::NodePath::findChild(sceneRoot, path);
+    };
     gamePanel = find(bubble_scene::kGame);
     const int level = levelConfig->getLevelID();
     const int picture = std::clamp((level - 1) / kLevelsPerScene + 1, 1, kScenes);

@@ -1,0 +1,91 @@
+// Cost of one whole shot on a full line-mode board, in virtual time and without drawing: the aim
+// trace, the flight, the landing, matching, the search for cut-loose bubbles and every
+// animation to the moment the next bubble is ready.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "data/DataCenter.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/storage/KeyValueStore.h"
+#include "play/LayerBubbleLine.h"
+
+namespace {
+
+constexpr int kLevel = 200;
+constexpr int kRows = 30;
+constexpr float kFrame = 1.0f / 60;
+
+// Thirty rows of four colours, the same every run: the board scrolls to show its lowest row.
+std::string fullLevelText() {
+    srand48(11);
+    std::ostringstream text;
+    text << "{\"id\":" << kLevel
+         << ",\"maxUseBubble\":60,\"winWay\":2,\"playType\":1,\"bubbles\":[";
+    for (int r = 0; r < kRows; ++r) {
+        text << (r ? "," : "") << "[";
+        for (int c = 0; c < (r % 2 == 0 ? 11 : 10); ++c)
+            text << (c ? "," : "") << (lrand48() % 4 + 1);
+        text << "]";
+    }
+    text << "],\"appointbubbles\":[1]}";
+    return text.str();
+}
+
+void BM_WholeShotOnAFullBoard(benchmark::State& state) {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::View* view = engine::View::create();
+    view->setFrameSize(640, 1136);
+    director->setView(view);
+    engine::KeyValueStore::getInstance().openInMemory();
+    engine::RecordingAudioEngine::install();
+    engine::KeyValueStore::getInstance().setStringForKey("LEVELCONFIG" + std::to_string(kLevel),
+                                                         fullLevelText());
+    AppDelegate::Services none{false, false, false, false};
+    AppDelegate app(none);
+    app.applicationDidFinishLaunching();
+    DataCenter::getInstance()->setPlayLevelID(kLevel);
+    director->step(kFrame);
+
+    const engine::Vec2 aim{300.0f, 700.0f};
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* layer = LayerBubbleLine::create();
+        auto* scene = engine::Scene::create();
+        scene->addChild(layer);
+        director->replaceScene(scene);
+        // Enter, and let the opening scroll end.
+        for (int i = 0; i < 240 && layer->getGameStatus() != GAME_STATUS_READY; ++i)
+            director->step(kFrame);
+        state.ResumeTiming();
+
+        engine::EventDispatcher* touches = director->getEventDispatcher();
+        touches->queueTouch(engine::TouchPhase::Began, aim);
+        director->step(kFrame);
+        touches->queueTouch(engine::TouchPhase::Ended, aim);
+        director->step(kFrame);
+        int shotFrames = 2;
+        while (layer->getGameStatus() != GAME_STATUS_READY && shotFrames < 1200) {
+            director->step(kFrame);
+            ++shotFrames;
+        }
+        frames += shotFrames;
+        benchmark::DoNotOptimize(layer->getScore());
+    }
+    state.counters["frames/shot"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    director->reset();
+}
+
+BENCHMARK(BM_WholeShotOnAFullBoard)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

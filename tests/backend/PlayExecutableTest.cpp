@@ -1,0 +1,129 @@
+// A level played through the real executable, headless, with scripted touches: one fixture
+// level won and one lost, read back from the save and the analytics log the run leaves.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "ExecutableFixture.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game screen's board: the panel's place on the screen and the cell geometry over it.
+constexpr float kPanelBottom = 116.0f;
+constexpr float kPanelHeight = 908.0f;
+constexpr float kRadius = 640.0f / 22;
+
+// The centre of level cell (row, col) on the screen, rows alternating 11 and 10 cells.
+std::string screenPoint(int row, int col) {
+    const float x = (row % 2 == 0 ? kRadius : 2 * kRadius) + 2 * kRadius * static_cast<float>(col);
+    const float y = kPanelBottom + kPanelHeight - kRadius - kRadius * 1.7320508f * row;
+    std::ostringstream s;
+    s << x << " " << y;
+    return s.str();
+}
+
+class PlayExecutableTest : public blackbox::ExecutableFixture {
+protected:
+    void TearDown() override {
+        engine::KeyValueStore::getInstance().openInMemory();
+        ExecutableFixture::TearDown();
+    }
+    // Edited copies of two levels in the data folder's store, as the level editor keeps them.
+    void storeLevels() {
+        fs::create_directories(dir_ / "data");
+        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+        ASSERT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
+        // Level 1: a red pair and a red shot; two shots, so one bonus shot follows the win.
+        store.setStringForKey("LEVELCONFIG1",
+                              R"({"id":1,"maxUseBubble":12,"winWay":2,"playType":1,)"
+                              R"("bubbles":[[4,4,0,0,0,0,0,0,0,0,0]],"appointbubbles":[4]})");
+        // Level 2: one green shot that matches nothing.
+        store.setStringForKey("LEVELCONFIG2",
+                              R"({"id":2,"maxUseBubble":11,"winWay":2,"playType":1,)"
+                              R"("bubbles":[[4,1,0,0,0,0,0,0,0,0,3]],"appointbubbles":[2]})");
+        store.openInMemory();
+    }
+    rapidjson::Document save() {
+        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+        EXPECT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
+        const std::string text = store.getStringForKey("BUBBLE_DATA", "");
+        store.openInMemory();
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+        EXPECT_TRUE(doc.IsObject()) << text;
+        return doc;
+    }
+    static const rapidjson::Value* levelRecord(const rapidjson::Document& doc, int level) {
+        if (!doc.IsObject() || !doc.HasMember("levels"))
+            return nullptr;
+        for (const auto& entry : doc["levels"].GetArray()) {
+            if (entry["levelID"].GetInt() == level)
+                return &entry;
+        }
+        return nullptr;
+    }
+    std::string analytics() { return blackbox::slurp(dir_ / "data" / "analytics.jsonl"); }
+};
+
+TEST_F(PlayExecutableTest, WinsOneFixtureLevelAndLosesAnother) {
+    storeLevels();
+    std::ofstream(dir_ / "win.txt") << "30 began " << screenPoint(1, 1) << "\n"
+                                    << "31 ended " << screenPoint(1, 1) << "\n";
+    const blackbox::Outcome won =
+        run({"--headless", "--level", "1", "--input", "win.txt", "--frames", "480", "--screenshot",
+             "29:before.png", "--screenshot", "480:after.png"});
+    ASSERT_EQ(won.exitCode, 0) << won.err;
+    EXPECT_TRUE(fs::exists(dir_ / "before.png"));
+    EXPECT_TRUE(fs::exists(dir_ / "after.png"));
+
+    rapidjson::Document record = save();
+    const rapidjson::Value* one = levelRecord(record, 1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ((*one)["playTimes"].GetInt(), 1);
+    EXPECT_EQ((*one)["winTimes"].GetInt(), 1);
+    // Three reds and the bonus shot's 20.
+    EXPECT_EQ((*one)["maxScore"].GetUint(), 50u);
+    EXPECT_GE((*one)["starNum"].GetInt(), 0);
+    EXPECT_EQ(record["currentLevel"].GetInt(), 2);
+
+    // A green shot straight up matches nothing; with no shot left the level is lost (the save
+    // offer, when it shows, is refused).
+    std::ofstream(dir_ / "lose.txt") << "30 began 320 600\n31 ended 320 600\n"
+                                     << "300 tap @?Button_no\n";
+    const blackbox::Outcome lost =
+        run({"--headless", "--level", "2", "--input", "lose.txt", "--frames", "420"});
+    ASSERT_EQ(lost.exitCode, 0) << lost.err;
+    record = save();
+    const rapidjson::Value* two = levelRecord(record, 2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ((*two)["playTimes"].GetInt(), 1);
+    EXPECT_EQ((*two)["lostTimes"].GetInt(), 1);
+    EXPECT_EQ((*two)["winTimes"].GetInt(), 0);
+    EXPECT_EQ(record["lifeNum"].GetInt(), 4);
+
+    const std::string log = analytics();
+    for (const char* call : {R"("call":"startLevel","args":{"level":"1")",
+                             R"("call":"finishLevel","args":{"level":"1")",
+                             R"("call":"startLevel","args":{"level":"2")",
+                             R"("call":"failLevel","args":{"level":"2")"}) {
+        EXPECT_NE(log.find(call), std::string::npos) << call << "\n" << log;
+    }
+}
+
+TEST_F(PlayExecutableTest, LevelOptionTakesOnlyALevelOfTheGame) {
+    for (const char* bad : {"0", "481", "x"}) {
+        const blackbox::Outcome o = run({"--headless", "--level", bad});
+        EXPECT_EQ(o.exitCode, 2) << bad;
+        EXPECT_NE(o.err.find("--level expects a level number from 1 to 480"), std::string::npos)
+            << o.err;
+    }
+}
+
+}  // namespace
