@@ -2,20 +2,25 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "DialogTest.h"
+#include "app/SceneManager.h"
 #include "data/DataCenter.h"
 #include "engine/backend/Screenshot.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "screens/DialogLayout.h"
 #include "screens/LayerBubbleMenu.h"
 #include "screens/LayerBubbleQuitLevel.h"
+#include "screens/LayerBuyBostter.h"
 #include "screens/LayerLevelLost.h"
 #include "screens/LayerLevelWin.h"
 #include "screens/LayerMapMenu.h"
@@ -161,6 +166,57 @@ TEST_F(DialogScreenshotTest, MapMenu) {
     Surface shot = shoot("mapmenu");
     ASSERT_NE(shot, nullptr);
     expectBoard(shot, findNode(menu, "MapMenuLayer/Panel_root/Panel_popup"));
+}
+
+// The booster shop over the game screen: its board, the item's picture on its sunny stage, and
+// the coin on each offer; 9 s later the offers show the item instead of the coin.
+TEST_F(DialogScreenshotTest, BoosterShop) {
+    overGameScreen();
+    SceneManager::getInstance()->showBostter(nullptr, BUY_ITEM_RAINBOW);
+    stepSeconds(0.6f);
+    Surface shot = shoot("shop");
+    ASSERT_NE(shot, nullptr);
+    auto* shop =
+        dynamic_cast<LayerBuyBostter*>(runningScene()->getChildByTag(LayerBuyBostter::kTag));
+    ASSERT_NE(shop, nullptr);
+    engine::Node* popup = findNode(shop, "BuyItemLayer/Panel_root/Panel_popup");
+    expectBoard(shot, popup);
+    // The rainbow bubble's wedges: strongly coloured points on a ring round the picture's
+    // centre (the gloss and the sparkle take a few).
+    auto colouredAround = [](const Surface& on, engine::Vec2 centre, float radius) {
+        int coloured = 0;
+        for (int i = 0; i < 12; ++i) {
+            const float a = static_cast<float>(i) * 0.5235988f;
+            const SDL_Color c =
+                at(on, centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
+            coloured += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 100 ? 1 : 0;
+        }
+        return coloured;
+    };
+    const engine::Vec2 picture = worldCentre(findNode(popup, "Image_block_bg/Image_life"));
+    EXPECT_GE(colouredAround(shot, picture, 45), 9);
+    // Gold round the middle of each offer's coin.
+    auto goldAround = [](const Surface& on, engine::Vec2 centre) {
+        int gold = 0;
+        for (int i = 0; i < 12; ++i) {
+            const float a = static_cast<float>(i) * 0.5235988f;
+            const SDL_Color c = at(on, centre + engine::Vec2(14 * std::cos(a), 14 * std::sin(a)));
+            gold += (c.r > 200 && c.g > 150 && c.b < 100) ? 1 : 0;
+        }
+        return gold;
+    };
+    for (const char* offer : {"Button_item1", "Button_item2"}) {
+        EXPECT_GE(
+            goldAround(shot, worldCentre(findNode(popup, std::string(offer) + "/Image_coin"))), 4)
+            << offer;
+    }
+    stepSeconds(9.0f);
+    Surface items = shoot("shop-items");
+    ASSERT_NE(items, nullptr);
+    // The rainbow icon in place of the coin.
+    const engine::Vec2 icon = worldCentre(findNode(popup, "Button_item1/Image_icon"));
+    EXPECT_LT(goldAround(items, icon), 2);
+    EXPECT_GE(colouredAround(items, icon, 14), 6);
 }
 
 // In a window wider than the design the dim covers the whole width and the board stays in
