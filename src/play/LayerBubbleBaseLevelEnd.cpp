@@ -14,6 +14,7 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/action/Show.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/NodePath.h"
@@ -23,6 +24,7 @@
 #include "play/BBubble.h"
 #include "play/LayerBubbleBase.h"
 #include "play/ScoreRules.h"
+#include "screens/LayerLevelLost.h"
 #include "screens/LayerLevelWin.h"
 #include "screens/Tools.h"
 #include "text/BubbleLanguage.h"
@@ -213,9 +215,17 @@ void LayerBubbleBase::failQuitGame() {
         return;
     gameStatus = GAME_STATUS_FAILED;
     DataCenter::getInstance()->lostLevel(levelConfig->getLevelID());
-    // GAP: the fail dialog (LayerLevelLost) is not in the game yet. Once it is, it is created
-    // here, added hidden, and shown 1 s later with its showDogiAM() and the fail sound.
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(1.0f),
-        engine::CallFunc::create([] { AudioManager::getInstance()->playEffectFail(); })));
+    auto failSound =
+        engine::CallFunc::create([] { AudioManager::getInstance()->playEffectFail(); });
+    LayerLevelLost* dialog = LayerLevelLost::create();
+    if (dialog == nullptr) {
+        runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), failSound));
+        return;
+    }
+    addChild(dialog, kDialogZ);
+    dialog->setVisible(false);
+    // Run on the dialog itself, so the steps end with it if it goes first.
+    dialog->runAction(engine::Sequence::create(
+        engine::DelayTime::create(1.0f), engine::Show::create(),
+        engine::CallFunc::create([dialog] { dialog->showDogiAM(); }), failSound));
 }

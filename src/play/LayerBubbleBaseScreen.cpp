@@ -23,6 +23,7 @@
 #include "play/BBubble.h"
 #include "play/BubbleSceneNodes.h"
 #include "play/LayerBubbleBase.h"
+#include "screens/LayerBubbleMenu.h"
 #include "screens/Tools.h"
 #include "tutorial/LayerTech.h"
 
@@ -191,9 +192,12 @@ void LayerBubbleBase::rotateCannon(float degrees) {
 void LayerBubbleBase::menuButtonCallback(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::ENDED)
         return;
-    // GAP: the in-game menu (LayerBubbleMenu) is not in the game yet. Once it is, it is
-    // created here, given the menu button's position in this layer (setStartPos) and added.
-    engine::log("PLAY: the in-game menu is not available yet");
+    LayerBubbleMenu* menu = LayerBubbleMenu::create();
+    if (menu == nullptr)
+        return;
+    menu->setStartPos(convertToNodeSpace(
+        menuButton->getParent()->convertToWorldSpace(menuButton->getPosition())));
+    addChild(menu, kDialogZ);
 }
 
 void LayerBubbleBase::showTech() {

@@ -5,10 +5,13 @@
 
 #include "PlayLayerTest.h"
 #include "data/DataCenter.h"
+#include "engine/resource/Texture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
+#include "screens/LayerBubbleMenu.h"
 
 namespace {
 
@@ -98,6 +101,43 @@ TEST_F(PlayBoardTest, TallLevelStartsScrolledSoItsLowestRowIsTheTenthAndRunsNoWi
     // The opening scroll shot nothing: the next bubble is still waiting.
     EXPECT_NE(layer->getNextBubble(), nullptr);
     EXPECT_EQ(layer->getShotsLeft(), 20);
+}
+
+TEST_F(PlayBoardTest, MenuButtonOpensTheInGameMenu) {
+    FixtureLevel level;
+    level.rows = {row(11, 1)};
+    LayerBubbleLine* layer = play(level);
+    ASSERT_NE(layer, nullptr);
+    engine::Node* button =
+        findNode(layer->getBoardPanel()->getParent(), "Panel_bottom/Button_menu");
+    ASSERT_NE(button, nullptr);
+    tap(button->convertToWorldSpace(
+        {button->getContentSize().width / 2, button->getContentSize().height / 2}));
+    bool menu = false;
+    for (engine::Node* child : layer->getChildren())
+        menu = menu || dynamic_cast<LayerBubbleMenu*>(child) != nullptr;
+    EXPECT_TRUE(menu);
+    // The board takes no aim through the menu.
+    EXPECT_TRUE(layer->getDotList().empty());
+}
+
+TEST_F(PlayBoardTest, EachSceneOfFortyEightLevelsHasItsBackground) {
+    for (const auto& [id, picture] :
+         {std::pair{48, "imgs/bg/bubble_bg_bg1.jpg"}, std::pair{49, "imgs/bg/bubble_bg_bg2.jpg"}}) {
+        FixtureLevel level;
+        level.id = id;
+        level.rows = {row(11, 1)};
+        LayerBubbleLine* layer = play(level);
+        ASSERT_NE(layer, nullptr);
+        auto* background = dynamic_cast<engine::Sprite*>(
+            findNode(layer->getBoardPanel()->getParent(), "Image_bg"));
+        ASSERT_NE(background, nullptr);
+        ASSERT_NE(background->getTexture(), nullptr);
+        EXPECT_NE(background->getTexture()->getName().find(picture), std::string::npos)
+            << background->getTexture()->getName();
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
+#include "screens/LayerLevelLost.h"
 #include "screens/LayerLevelWin.h"
 
 namespace {
@@ -153,6 +155,103 @@ TEST_F(PlayLevelEndTest, RunningOutOfShotsWithoutTheOfferLayoutLosesTheLevel) {
     EXPECT_EQ(record(level.id)->lostTimes, 1);
     EXPECT_EQ(DataCenter::getInstance()->getLifeNum(), 4);
     EXPECT_EQ(DataCenter::getInstance()->getCoinNum(), 10u);
+}
+
+class SaveOfferTest : public PlayLevelEndTest {
+protected:
+    // One green shot that matches nothing on a red and blue board: the shots run out.
+    void runOut(int coins, int lives = 5) {
+        FixtureLevel level;
+        level.rows = {{R, B, 0, 0, 0, 0, 0, 0, 0, 0, R}};
+        level.shots = 1;
+        level.shooters = {G, G, G, G, G, G, G};
+        ASSERT_NE(play(level, saveRecord(30, coins, lives)), nullptr);
+        shootInto(cellOf(1, 0));
+    }
+    engine::Node* offerButton(const char* name) {
+        return findNode(layer().getSaveLayer(), std::string("Panel_root/Panel_popup/") + name);
+    }
+    void press(engine::Node* button) {
+        ASSERT_NE(button, nullptr);
+        tap(button->convertToWorldSpace(
+            {button->getContentSize().width / 2, button->getContentSize().height / 2}));
+    }
+    LayerLevelLost* failDialog() {
+        for (engine::Node* child : layer().getChildren()) {
+            if (auto* dialog = dynamic_cast<LayerLevelLost*>(child))
+                return dialog;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(SaveOfferTest, OfferIsShownWhileTheBoardIgnoresTouches) {
+    runOut(10);
+    ASSERT_NE(layer().getSaveLayer(), nullptr);
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_SHOOTING);
+    auto* price = dynamic_cast<engine::ui::Text*>(offerButton("Button_yes/Text_2"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->getString(), "5");
+    EXPECT_EQ(record(20)->lostTimes, 0);
+    touchAt(aimPoint(80));
+    EXPECT_EQ(layer().getShotsLeft(), 0);
+}
+
+TEST_F(SaveOfferTest, AcceptingPaysFiveCoinsForFiveShotsOnceAndTheNextRunOutLoses) {
+    runOut(12);
+    ASSERT_NE(layer().getSaveLayer(), nullptr);
+    press(offerButton("Button_yes"));
+    EXPECT_EQ(layer().getSaveLayer(), nullptr);
+    EXPECT_EQ(DataCenter::getInstance()->getCoinNum(), 7u);
+    EXPECT_EQ(layer().getShotsLeft(), 5);
+    EXPECT_EQ(layer().getSaveCount(), 1);
+    ASSERT_NE(layer().getShotBubble(), nullptr);
+    ASSERT_NE(layer().getNextBubble(), nullptr);
+    EXPECT_EQ(layer().getShotBubble()->getPosition(), layer().cannonSlotPosition());
+    // The board takes touches again one second later.
+    stepSeconds(0.9f);
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_SHOOTING);
+    stepSeconds(0.2f);
+    ASSERT_EQ(layer().getGameStatus(), GAME_STATUS_READY);
+
+    // Five more greens along the ceiling: no match, and the shots run out again.
+    for (int c = 2; c <= 6; ++c) {
+        shootInto(cellOf(0, c));
+    }
+    EXPECT_EQ(layer().getShotsLeft(), 0);
+    EXPECT_EQ(layer().getSaveLayer(), nullptr);
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_FAILED);
+    EXPECT_EQ(record(20)->lostTimes, 1);
+    EXPECT_EQ(DataCenter::getInstance()->getCoinNum(), 7u);
+}
+
+TEST_F(SaveOfferTest, WithTooFewCoinsTheOfferCannotBePaidAndNothingIsTaken) {
+    runOut(4);
+    press(offerButton("Button_yes"));
+    EXPECT_NE(layer().getSaveLayer(), nullptr);
+    EXPECT_EQ(DataCenter::getInstance()->getCoinNum(), 4u);
+    EXPECT_EQ(layer().getShotsLeft(), 0);
+    EXPECT_EQ(layer().getSaveCount(), 0);
+    // Refusing is still possible.
+    press(offerButton("Button_no"));
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_FAILED);
+    EXPECT_EQ(DataCenter::getInstance()->getCoinNum(), 4u);
+}
+
+TEST_F(SaveOfferTest, RefusingRecordsTheLossTakesALifeAndShowsTheFailDialogASecondLater) {
+    runOut(10);
+    press(offerButton("Button_no"));
+    EXPECT_EQ(layer().getSaveLayer(), nullptr);
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_FAILED);
+    EXPECT_EQ(record(20)->lostTimes, 1);
+    EXPECT_EQ(DataCenter::getInstance()->getLifeNum(), 4);
+    LayerLevelLost* dialog = failDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    stepSeconds(1.05f);
+    EXPECT_TRUE(dialog->isVisible());
+    const auto effects = audio().effectsPlayed();
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "music/FallDown.mp3"), 1);
 }
 
 }  // namespace
