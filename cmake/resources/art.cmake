@@ -49,3 +49,8 @@ foreach(board win fail offer menu)
   bubble_svg_image(SOURCE assets/art/ui_boards/ui_board_${board}.svg
     OUTPUT imgs/ui_board_${board}.png)
 endforeach()
+
+# The level editor: the empty cells of its grid, its tool board and palette tray, and the
+# backdrop behind the grid.
+bubble_sprite_sheet(FRAMES_DIR assets/art/MakeMission OUTPUT imgs/MakeMission.plist)
+bubble_svg_image(SOURCE assets/art/editor/editor_bg.svg OUTPUT imgs/editor_bg.jpg QUALITY 88)

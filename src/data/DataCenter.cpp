@@ -15,6 +15,7 @@
 #include "engine/resource/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "screens/Tools.h"
+#include "services/HostActivity.h"
 #include "services/MobClickCpp.h"
 
 namespace {
@@ -603,6 +604,14 @@ bool DataCenter::isEditMode() const {
 
 void DataCenter::setEditMode() {
     m_editMode = !m_editMode;
+}
+
+void DataCenter::sendInfoToEmail() {
+    if (!HostActivity::hasSendInfoToAdmin()) {
+        engine::log("Java static function is not live");
+        return;
+    }
+    HostActivity::sendInfoToAdmin(saveConfig());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -92,6 +92,9 @@ public:
     // Level editor switch.
     bool isEditMode() const;
     void setEditMode();
+    // Hands every level definition, as one document (saveConfig), to the host for the
+    // developer; only logged when the host has no way to take it.
+    void sendInfoToEmail();
 
     // Lives.
     int getLifeNum();

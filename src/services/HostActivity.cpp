@@ -15,9 +15,21 @@ void HostActivity::rateGame() {
     engine::HostBridge::getInstance().callStaticVoidMethod(getClassName(), "rateGame", "()V");
 }
 
+namespace {
+
+constexpr const char* kSendInfoToAdmin = "sendInfoToAdmin";
+constexpr const char* kStringArgument = "(Ljava/lang/String;)V";
+
+}  // namespace
+
 void HostActivity::sendInfoToAdmin(const std::string& text) {
-    if (!engine::HostBridge::getInstance().callStaticVoidMethod(getClassName(), "sendInfoToAdmin",
-                                                                "(Ljava/lang/String;)V", {text})) {
+    if (!engine::HostBridge::getInstance().callStaticVoidMethod(getClassName(), kSendInfoToAdmin,
+                                                                kStringArgument, {text})) {
         engine::log("Java static function is not live");
     }
+}
+
+bool HostActivity::hasSendInfoToAdmin() {
+    return engine::HostBridge::getInstance().hasStaticMethod(getClassName(), kSendInfoToAdmin,
+                                                             kStringArgument);
 }

@@ -13,4 +13,6 @@ public:
     static void rateGame();
     // Hands `text` (the combined level document) to the host's mail composer.
     static void sendInfoToAdmin(const std::string& text);
+    // Whether the host offers sendInfoToAdmin now (the document is costly to build for nobody).
+    static bool hasSendInfoToAdmin();
 };

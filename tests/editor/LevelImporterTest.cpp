@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/DataCenter.h"
+#include "engine/LogCapture.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
@@ -53,6 +54,7 @@ protected:
 
 // What the game itself exports goes back in unchanged.
 TEST_F(LevelImporterTest, AnExportOfTheGameIsTakenWhole) {
+    harness::LogCapture quiet;  // every save logs its text
     DataCenter* data = DataCenter::getInstance();
     engine::KeyValueStore::getInstance().setStringForKey(DataCenter::editedCopyKey(3), level(3, 5));
     engine::KeyValueStore::getInstance().setStringForKey(
