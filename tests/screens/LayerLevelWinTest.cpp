@@ -107,6 +107,14 @@ TEST_P(LayerLevelWinStarsTest, OnlyTheEarnedStarsLight) {
 
 INSTANTIATE_TEST_SUITE_P(Stars, LayerLevelWinStarsTest, ::testing::Values(0, 1, 2, 3));
 
+// A record claiming more than three stars lights the three there are, and says so.
+TEST_F(LayerLevelWinTest, MoreThanThreeStarsLightTheThree) {
+    openAfterWinning(1, 5, 300);
+    stepSeconds(3.5f);
+    EXPECT_EQ(litStars(), 3);
+    EXPECT_EQ(log().count("WIN: 5 stars recorded for level 1; showing 3"), 1u);
+}
+
 // The score starts at 0, steps every 0.1 s, and ends on the score in groups of three digits.
 TEST_F(LayerLevelWinTest, ScoreCountsUpToTheWonScore) {
     openAfterWinning(1, 2, 12345);
