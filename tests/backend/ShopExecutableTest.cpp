@@ -1,0 +1,119 @@
+// The booster shop through the real executable: a player with coins and no rainbow bubble taps
+// the rainbow booster in level 9, the shop opens on it, the player buys the second offer, and
+// the save the run leaves holds the coins paid and the stock bought.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+#include "ExecutableFixture.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShopExecutableTest : public blackbox::ExecutableFixture {
+protected:
+    void TearDown() override {
+        engine::KeyValueStore::getInstance().openInMemory();
+        ExecutableFixture::TearDown();
+    }
+    // The player's record in the data folder's store before the run, or what the run left.
+    void storeSave(const std::string& record) {
+        fs::create_directories(dir_ / "data");
+        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+        ASSERT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
+        store.setStringForKey("BUBBLE_DATA", record);
+        store.openInMemory();
+    }
+    // The first node of a dump, depth first, with that name; null when there is none.
+    static const rapidjson::Value* findIn(const rapidjson::Value& node, const std::string& name) {
+        if (node.IsObject() && node.HasMember("name") && node["name"].GetString() == name)
+            return &node;
+        if (!node.IsObject() || !node.HasMember("children"))
+            return nullptr;
+        for (const auto& child : node["children"].GetArray()) {
+            if (const rapidjson::Value* found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    rapidjson::Document dump(const std::string& file) {
+        rapidjson::Document doc;
+        doc.Parse(blackbox::slurp(dir_ / file).c_str());
+        EXPECT_TRUE(doc.IsObject()) << file;
+        return doc;
+    }
+    static std::string field(const rapidjson::Value* node, const char* key) {
+        return node != nullptr && node->HasMember(key) && (*node)[key].IsString()
+                   ? (*node)[key].GetString()
+                   : "";
+    }
+    rapidjson::Document save() {
+        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+        EXPECT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
+        const std::string text = store.getStringForKey("BUBBLE_DATA", "");
+        store.openInMemory();
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+        EXPECT_TRUE(doc.IsObject()) << text;
+        return doc;
+    }
+};
+
+TEST_F(ShopExecutableTest, BuysARainbowBoosterInPlayAndTheSaveKeepsIt) {
+    storeSave(R"({"currentLevel":12,"coinNum":25,"lifeNum":5,"lastRecoverIndex":-1,)"
+              R"("lastGetLifeTime":0,"musicOn":1,"effectOn":1,"playTimes":8,)"
+              R"("bAddBubbleCount":2,"bThreeExchangeCount":1,"bColorfulCount":0,"levels":[]})");
+    // The level is ready for a shot after its start banner; the shop slides in for 0.48 s.
+    std::ofstream(dir_ / "buy.txt") << "40 tap @Button_colorfull\n"
+                                    << "80 tap @BuyItemLayer/Button_item2\n";
+    const blackbox::Outcome o = run({"--headless", "--level", "9", "--input", "buy.txt", "--frames",
+                                     "100", "--dump", "79:shop.json", "--dump", "95:after.json"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+
+    // The shop was open on the rainbow bubble, the second offer at its price ...
+    const rapidjson::Document open = dump("shop.json");
+    const rapidjson::Value* shop = findIn(open, "BuyItemLayer");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(field(findIn(*shop, "Image_life"), "frame"), "Bubble_Rainbow_big.png");
+    EXPECT_EQ(field(findIn(*findIn(*shop, "Button_item2"), "Text_price"), "text"), "15");
+    // ... and is gone after the sale.
+    EXPECT_EQ(findIn(dump("after.json"), "BuyItemLayer"), nullptr);
+
+    // 15 coins for 10 rainbow bubbles, one of them in the cannon already.
+    const rapidjson::Document doc = save();
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_EQ(doc["coinNum"].GetInt(), 10);
+    EXPECT_EQ(doc["bColorfulCount"].GetInt(), 9);
+    EXPECT_EQ(doc["bAddBubbleCount"].GetInt(), 2);
+    EXPECT_EQ(doc["bThreeExchangeCount"].GetInt(), 1);
+    const std::string analytics = blackbox::slurp(dir_ / "data" / "analytics.jsonl");
+    EXPECT_NE(analytics.find("\"item\":\"USE_RAINBOW\""), std::string::npos) << analytics;
+    EXPECT_NE(analytics.find("\"item\":\"BUY_RAINBOW\",\"amount\":10,\"price\":15"),
+              std::string::npos)
+        << analytics;
+}
+
+// Too few coins: the offer is pressed, nothing is sold, and the save is the one before the run
+// apart from the level's start.
+TEST_F(ShopExecutableTest, TooFewCoinsLeaveTheSaveAsItWas) {
+    storeSave(R"({"currentLevel":12,"coinNum":9,"lifeNum":5,"lastRecoverIndex":-1,)"
+              R"("lastGetLifeTime":0,"musicOn":1,"effectOn":1,"playTimes":8,)"
+              R"("bAddBubbleCount":2,"bThreeExchangeCount":1,"bColorfulCount":0,"levels":[]})");
+    std::ofstream(dir_ / "buy.txt") << "40 tap @Button_colorfull\n"
+                                    << "80 tap @BuyItemLayer/Button_item1\n";
+    const blackbox::Outcome o = run({"--headless", "--level", "9", "--input", "buy.txt", "--frames",
+                                     "200", "--dump", "190:after.json"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(findIn(dump("after.json"), "BuyItemLayer"), nullptr);
+    const rapidjson::Document doc = save();
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_EQ(doc["coinNum"].GetInt(), 9);
+    EXPECT_EQ(doc["bColorfulCount"].GetInt(), 0);
+    EXPECT_EQ(blackbox::slurp(dir_ / "data" / "analytics.jsonl").find("BUY_"), std::string::npos);
+}
+
+}  // namespace
