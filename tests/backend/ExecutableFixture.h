@@ -3,6 +3,7 @@
 // Runs the real bubble executable the way a player or a script would, each test in a folder of
 // its own with the data folder inside it.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/storage/KeyValueStore.h"
 
 namespace blackbox {
 
@@ -47,7 +50,22 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_.parent_path()); }
+    void TearDown() override {
+        engine::KeyValueStore::getInstance().openInMemory();
+        fs::remove_all(dir_.parent_path());
+    }
+
+    // The player's record the run left in the data folder's store, parsed.
+    rapidjson::Document save() {
+        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+        EXPECT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
+        const std::string text = store.getStringForKey("BUBBLE_DATA", "");
+        store.openInMemory();
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+        EXPECT_TRUE(doc.IsObject()) << text;
+        return doc;
+    }
 
     // Runs `prefix bubble args` in the test's folder, with the data folder inside it.
     Outcome run(const std::vector<std::string>& args, const std::string& prefix = "") {

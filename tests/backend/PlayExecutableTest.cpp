@@ -31,10 +31,6 @@ std::string screenPoint(int row, int col) {
 
 class PlayExecutableTest : public blackbox::ExecutableFixture {
 protected:
-    void TearDown() override {
-        engine::KeyValueStore::getInstance().openInMemory();
-        ExecutableFixture::TearDown();
-    }
     // Edited copies of two levels in the data folder's store, as the level editor keeps them.
     void storeLevels() {
         fs::create_directories(dir_ / "data");
@@ -49,16 +45,6 @@ protected:
                               R"({"id":2,"maxUseBubble":11,"winWay":2,"playType":1,)"
                               R"("bubbles":[[4,1,0,0,0,0,0,0,0,0,3]],"appointbubbles":[2]})");
         store.openInMemory();
-    }
-    rapidjson::Document save() {
-        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-        EXPECT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
-        const std::string text = store.getStringForKey("BUBBLE_DATA", "");
-        store.openInMemory();
-        rapidjson::Document doc;
-        doc.Parse(text.c_str());
-        EXPECT_TRUE(doc.IsObject()) << text;
-        return doc;
     }
     static const rapidjson::Value* levelRecord(const rapidjson::Document& doc, int level) {
         if (!doc.IsObject() || !doc.HasMember("levels"))

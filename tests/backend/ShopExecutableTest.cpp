@@ -16,11 +16,7 @@ namespace fs = std::filesystem;
 
 class ShopExecutableTest : public blackbox::ExecutableFixture {
 protected:
-    void TearDown() override {
-        engine::KeyValueStore::getInstance().openInMemory();
-        ExecutableFixture::TearDown();
-    }
-    // The player's record in the data folder's store before the run, or what the run left.
+    // The player's record in the data folder's store before the run.
     void storeSave(const std::string& record) {
         fs::create_directories(dir_ / "data");
         engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
@@ -50,16 +46,6 @@ protected:
         return node != nullptr && node->HasMember(key) && (*node)[key].IsString()
                    ? (*node)[key].GetString()
                    : "";
-    }
-    rapidjson::Document save() {
-        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-        EXPECT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
-        const std::string text = store.getStringForKey("BUBBLE_DATA", "");
-        store.openInMemory();
-        rapidjson::Document doc;
-        doc.Parse(text.c_str());
-        EXPECT_TRUE(doc.IsObject()) << text;
-        return doc;
     }
 };
 
