@@ -55,12 +55,18 @@ protected:
         fs::remove_all(dir_.parent_path());
     }
 
-    // The player's record the run left in the data folder's store, parsed.
-    rapidjson::Document save() {
+    // What the runs left under `key` in the data folder's store; empty when nothing.
+    std::string stored(const std::string& key) {
         engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
         EXPECT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
-        const std::string text = store.getStringForKey("BUBBLE_DATA", "");
+        std::string text = store.getStringForKey(key, "");
         store.openInMemory();
+        return text;
+    }
+
+    // The player's record the run left in the data folder's store, parsed.
+    rapidjson::Document save() {
+        const std::string text = stored("BUBBLE_DATA");
         rapidjson::Document doc;
         doc.Parse(text.c_str());
         EXPECT_TRUE(doc.IsObject()) << text;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ExecutableFixture.h"
-#include "engine/storage/KeyValueStore.h"
 
 namespace {
 
@@ -13,18 +12,7 @@ namespace fs = std::filesystem;
 
 class LevelImportExecutableTest : public blackbox::ExecutableFixture {
 protected:
-    void TearDown() override {
-        engine::KeyValueStore::getInstance().openInMemory();
-        ExecutableFixture::TearDown();
-    }
-
-    std::string storedCopy(int level) {
-        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-        EXPECT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
-        const std::string text = store.getStringForKey("LEVELCONFIG" + std::to_string(level), "");
-        store.openInMemory();
-        return text;
-    }
+    std::string storedCopy(int level) { return stored("LEVELCONFIG" + std::to_string(level)); }
 };
 
 const char* const kGood =
