@@ -3,7 +3,7 @@
 # that make them, so an edit rebuilds only what it touches.
 #
 #   bubble_svg_image(SOURCE <svg> OUTPUT <res-relative image> [WIDTH w] [HEIGHT h] [QUALITY q]
-#                    [GREY])
+#                    [GREY] [REGION "x y w h"])
 #   bubble_sprite_sheet(FRAMES_DIR <dir of <frame>.svg> OUTPUT <res-relative .plist>)
 #   bubble_bitmap_font(RECIPE <json> OUTPUT <res-relative .fnt>)
 #
@@ -73,7 +73,7 @@ function(_bubble_have_cipher out_var)
 endfunction()
 
 function(bubble_svg_image)
-  cmake_parse_arguments(ARG "GREY" "SOURCE;OUTPUT;WIDTH;HEIGHT;QUALITY" "" ${ARGN})
+  cmake_parse_arguments(ARG "GREY" "SOURCE;OUTPUT;WIDTH;HEIGHT;QUALITY;REGION" "" ${ARGN})
   if(NOT ARG_SOURCE OR NOT ARG_OUTPUT)
     message(FATAL_ERROR "bubble_svg_image needs SOURCE and OUTPUT")
   endif()
@@ -94,6 +94,10 @@ function(bubble_svg_image)
   endif()
   if(ARG_GREY)
     list(APPEND size_args --grey)
+  endif()
+  if(ARG_REGION)
+    separate_arguments(region UNIX_COMMAND "${ARG_REGION}")
+    list(APPEND size_args --region ${region})
   endif()
   _bubble_is_enciphered(${ARG_OUTPUT} enciphered)
   if(enciphered)

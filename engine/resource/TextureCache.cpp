@@ -44,6 +44,26 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
     return found == byName_.end() ? nullptr : found->second.get();
 }
 
+void TextureCache::removeTextureForKey(const std::string& name) {
+    auto found = byName_.find(name);
+    if (found == byName_.end() || !found->second) {
+        return;
+    }
+    const RefPtr<Texture> texture = found->second;
+    std::erase_if(byName_, [&](const auto& entry) { return entry.second.get() == texture.get(); });
+    std::erase_if(byFullPath_,
+                  [&](const auto& entry) { return entry.second.get() == texture.get(); });
+}
+
+std::size_t TextureCache::getCachedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [path, texture] : byFullPath_) {
+        bytes += static_cast<std::size_t>(texture->getPixelsWide()) *
+                 static_cast<std::size_t>(texture->getPixelsHigh()) * 4;
+    }
+    return bytes;
+}
+
 void TextureCache::removeAll() {
     byName_.clear();
     byFullPath_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -22,6 +23,12 @@ public:
     // The cached texture of a name, without loading; null when not cached.
     Texture* getTextureForKey(const std::string& name) const;
     void removeAll();
+    // Forgets the texture of a name under every name and path it was cached by, so its pixels
+    // are freed once nothing else holds it; a later addImage reads the file again. Careful:
+    // sprites and widgets showing it keep drawing it until they let it go.
+    void removeTextureForKey(const std::string& name);
+    // Bytes of decoded pixels held by the cache, each texture counted once.
+    std::size_t getCachedBytes() const;
 
 private:
     TextureCache() = default;

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "play/LayerBubbleLine.h"
 #include "screens/LayerBuyBostter.h"
+#include "screens/LayerSelectLevel.h"
 #include "screens/MapPosition.h"
 
 namespace {
@@ -53,8 +54,12 @@ void SceneManager::showLevel() {
         engine::log("SCENE: level %d is not a level of the game; nothing starts", level);
         return;
     }
+    if (!claimSceneChange()) {
+        return;
+    }
     engine::Layer* layer = createPlayLayer(*data->getLevelConfig(level));
     if (!layer) {
+        m_changeFrame.reset();
         return;
     }
     replaceWith(layer);
@@ -71,8 +76,9 @@ void SceneManager::showSelectWin() {
         return;
     }
     const MapPosition next = MapPosition::ofLevel(level + 1);
-    replaceWithMap(&next, true);
-    data->playNextLevel();
+    if (replaceWithMap(&next, true)) {
+        data->playNextLevel();
+    }
 }
 
 void SceneManager::showQuitSelect() {
@@ -118,9 +124,31 @@ engine::Layer* SceneManager::createPlayLayer(const LevelConfig& config) {
     return nullptr;
 }
 
-void SceneManager::replaceWithMap(const MapPosition* position, bool showInfoLevel) {
-    // The level map is not part of the game yet.
-    engine::log("SCENE: no level map yet (scene %d, page %d, info %d); staying",
-                position ? position->scene : 0, position ? position->page : 0,
-                showInfoLevel ? 1 : 0);
+bool SceneManager::replaceWithMap(const MapPosition* position, bool showInfoLevel) {
+    if (!claimSceneChange()) {
+        return false;
+    }
+    LayerSelectLevel* map = LayerSelectLevel::create();
+    if (!map) {
+        engine::log("SCENE: the level map could not be built; staying");
+        m_changeFrame.reset();
+        return false;
+    }
+    if (position) {
+        map->setSceneID(position->scene);
+        map->setPageID(position->page);
+    }
+    map->setShowInfoLevel(showInfoLevel);
+    replaceWith(map);
+    return true;
+}
+
+bool SceneManager::claimSceneChange() {
+    const std::uint64_t frame = engine::Director::getInstance()->getTotalFrames();
+    if (m_changeFrame && *m_changeFrame == frame) {
+        engine::log("SCENE: a scene change is already on its way; this one is dropped");
+        return false;
+    }
+    m_changeFrame = frame;
+    return true;
 }

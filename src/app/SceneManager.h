@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "app/GameConstants.h"
 
 class BuyBostterListener;
@@ -12,7 +15,9 @@ class Layer;
 
 // Moves the player between the title, the level map and the play scenes (every change builds
 // a fresh scene around a fresh layer), opens the booster shop over the running scene, preloads
-// the sounds once and clears the loading overlay.
+// the sounds once and clears the loading overlay. One scene change a frame: a second request
+// before the first has happened (a double tap) is refused and logged, so a level is never
+// started twice nor the next level skipped.
 class SceneManager {
 public:
     static SceneManager* getInstance();
@@ -43,7 +48,10 @@ public:
 private:
     SceneManager() = default;
     static engine::Layer* createPlayLayer(const LevelConfig& config);
-    static void replaceWithMap(const MapPosition* position, bool showInfoLevel);
+    // The map on a page, or on its own choice without one; false when no change may happen now.
+    bool replaceWithMap(const MapPosition* position, bool showInfoLevel);
+    bool claimSceneChange();
 
     bool m_soundsLoaded = false;
+    std::optional<std::uint64_t> m_changeFrame;
 };

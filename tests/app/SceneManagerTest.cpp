@@ -9,7 +9,11 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "game/GameHarness.h"
+#include "game/MapFixture.h"
+#include "screens/LayerSelectLevel.h"
 #include "screens/MapPosition.h"
 
 namespace {
@@ -105,6 +109,113 @@ TEST_F(SceneManagerTest, ALevelOfAnUnknownModeLeavesThePlayerWhereHeIs) {
     SceneManager::getInstance()->showLevel();
     step(2);
     EXPECT_EQ(runningScene(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The ways into the map, from a save record of the test's choosing.
+class SceneNavigationTest : public MapFixture {
+protected:
+    void launchWith(int unlocked, int playTimes = 1) {
+        Record record;
+        record.currentLevel = unlocked;
+        record.playTimes = playTimes;
+        engine::KeyValueStore::getInstance().setStringForKey("BUBBLE_DATA", recordText(record));
+        launch();
+    }
+    MapPosition position() const { return {map()->getSceneID(), map()->getPageID()}; }
+    std::string infoTitle() const {
+        auto* text = dynamic_cast<engine::ui::Text*>(
+            infoNode("Panel_root/Panel_popup/Image_board_top/Text_title"));
+        return text ? text->getString() : "<none>";
+    }
+};
+
+TEST_F(SceneNavigationTest, PlayOnAFreshInstallStartsLevelOneAndLaterShowsTheMap) {
+    launchFresh();
+    harness::LogCapture log;
+    SceneManager::getInstance()->showSelect();
+    step(1);
+    EXPECT_EQ(map(), nullptr);
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 1);
+    EXPECT_EQ(log.count("level 1 "), 1u) << "level 1 is started";
+
+    launchWith(1, 1);
+    SceneManager::getInstance()->showSelect();
+    step(1);
+    ASSERT_NE(map(), nullptr);
+    EXPECT_EQ(position(), (MapPosition{1, 1}));
+    EXPECT_FALSE(infoShown());
+}
+
+TEST_F(SceneNavigationTest, NextAfterWinningLevel48OpensScene2WithLevel49sPanel) {
+    launchWith(49);  // level 48 was just won
+    DataCenter::getInstance()->setPlayLevelID(48);
+    SceneManager::getInstance()->showSelectWin();
+    step(1);
+    ASSERT_NE(map(), nullptr);
+    EXPECT_EQ(position(), (MapPosition{2, 1}));
+    EXPECT_TRUE(infoShown());
+    EXPECT_EQ(infoTitle(), "LEVEL 49");
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 49);
+}
+
+TEST_F(SceneNavigationTest, QuittingALevelReturnsToItsPageWithoutThePanel) {
+    launchWith(60);
+    DataCenter* data = DataCenter::getInstance();
+    data->setPlayLevelID(49);
+    data->lostLevel(49);  // giving up costs a life
+    SceneManager::getInstance()->showQuitSelect();
+    step(1);
+    ASSERT_NE(map(), nullptr);
+    EXPECT_EQ(position(), (MapPosition{2, 1}));
+    EXPECT_FALSE(infoShown());
+    EXPECT_EQ(data->getPlayLevelID(), 49);
+    EXPECT_EQ(data->getLifeNum(), 4);
+}
+
+TEST_F(SceneNavigationTest, NextAfterTheLastLevelShowsItDoneWithoutAPanel) {
+    launchWith(481);
+    DataCenter::getInstance()->setPlayLevelID(480);
+    harness::LogCapture log;
+    SceneManager::getInstance()->showSelectWin();
+    step(1);
+    ASSERT_NE(map(), nullptr);
+    EXPECT_EQ(position(), (MapPosition{10, 3}));
+    EXPECT_FALSE(infoShown());
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 480);
+    EXPECT_EQ(log.count("MAP:"), 0u);
+}
+
+TEST_F(SceneNavigationTest, TheMapNeverOpensBeyondTheLevelsTheRecordUnlocks) {
+    launchWith(5);
+    DataCenter::getInstance()->setPlayLevelID(200);  // e.g. a level tried out in the editor
+    harness::LogCapture log;
+    SceneManager::getInstance()->showSelectWin();
+    step(1);
+    ASSERT_NE(map(), nullptr);
+    EXPECT_EQ(position(), (MapPosition{1, 1}));
+    EXPECT_FALSE(infoShown()) << "level 201 is locked";
+    EXPECT_EQ(log.count("not reached yet"), 1u);
+}
+
+TEST_F(SceneNavigationTest, ASecondSceneChangeInTheSameFrameIsDropped) {
+    launchWith(30);
+    DataCenter::getInstance()->setPlayLevelID(20);
+    harness::LogCapture log;
+    SceneManager::getInstance()->showSelectWin();
+    SceneManager::getInstance()->showSelectWin();
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 21) << "no level skipped";
+    EXPECT_EQ(log.count("already on its way"), 1u);
+    step(1);
+    ASSERT_NE(map(), nullptr);
+    EXPECT_EQ(infoTitle(), "LEVEL 21");
+    // The next frame may change scenes again.
+    SceneManager::getInstance()->showQuitSelect();
+    step(1);
+    EXPECT_FALSE(infoShown());
 }
 
 }  // namespace

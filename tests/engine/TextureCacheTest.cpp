@@ -9,6 +9,7 @@
 #include "engine/LogCapture.h"
 #include "engine/TempFolder.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
 #include "engine/resource/FileUtils.h"
 
 using engine::FileUtils;
@@ -130,6 +131,34 @@ TEST_F(TextureCacheTest, RemoveAllForgetsTexturesAndFailures) {
     EXPECT_EQ(cache.addImage("late.png"), nullptr);  // the failure is remembered
     cache.removeAll();
     EXPECT_NE(cache.addImage("late.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, RemovingOneTextureForgetsItUnderEveryNameAndLeavesTheOthers) {
+    writeGradientPng(folder.file("a.png"), 4, 2);
+    writeGradientPng(folder.file("b.png"), 3, 3);
+    auto& cache = TextureCache::getInstance();
+    engine::RefPtr<Texture> a(cache.addImage("a.png"));
+    ASSERT_TRUE(a);
+    ASSERT_EQ(cache.addImage(folder.file("a.png")), a.get());
+    ASSERT_NE(cache.addImage("b.png"), nullptr);
+    engine::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(cache.getCachedBytes(), (4u * 2u + 3u * 3u) * 4u);
+
+    cache.removeTextureForKey("a.png");
+    EXPECT_EQ(cache.getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey(folder.file("a.png")), nullptr);
+    EXPECT_NE(cache.getTextureForKey("b.png"), nullptr);
+    EXPECT_EQ(cache.getCachedBytes(), 3u * 3u * 4u);
+    EXPECT_EQ(a->getReferenceCount(), 1u) << "only the test still holds it";
+
+    // Read again on the next request; unknown names and remembered failures change nothing.
+    Texture* again = cache.addImage("a.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, a.get());
+    EXPECT_EQ(cache.addImage("missing.png"), nullptr);
+    cache.removeTextureForKey("missing.png");
+    cache.removeTextureForKey("never-asked.png");
+    EXPECT_EQ(cache.getCachedBytes(), (4u * 2u + 3u * 3u) * 4u);
 }
 
 }  // namespace

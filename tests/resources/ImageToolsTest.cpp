@@ -38,6 +38,14 @@ protected:
                             << h << "\" fill=\"" << colour << "\"/></svg>\n";
     }
 
+    // 80 x 20: blue on the left half, red on the right.
+    void writeSvgHalves(const fs::path& path) {
+        std::ofstream(path)
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" "
+               "height=\"20\"><rect width=\"40\" height=\"20\" fill=\"#0000ff\"/>"
+               "<rect x=\"40\" width=\"40\" height=\"20\" fill=\"#ff0000\"/></svg>\n";
+    }
+
     static engine::Texture* decodeFile(const fs::path& path) {
         std::ifstream file(path, std::ios::binary);
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), {});
@@ -183,7 +191,22 @@ TEST_F(ImageToolsTest, RenderHonoursSizeAndFormat) {
     EXPECT_EQ(g.g, g.b);
     EXPECT_EQ(g.a, 255);
 
-    const char* bad[] = {"--width 0", "--width", "--depth 3", "--quality x"};
+    // A region is one tile of the document at its own size.
+    writeSvgHalves(dir_ / "halves.svg");
+    ASSERT_EQ(run("svg_render", (dir_ / "halves.svg").string() + " " +
+                                    (dir_ / "right.png").string() + " --region 40 0 40 20"),
+              0);
+    engine::RefPtr<engine::Texture> right(decodeFile(dir_ / "right.png"));
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->getPixelsWide(), 40);
+    EXPECT_EQ(right->getPixelsHigh(), 20);
+    EXPECT_EQ(pixel(*right, 1, 10).r, 0xff) << "the region starts at the right half";
+    EXPECT_EQ(pixel(*right, 38, 10).r, 0xff);
+
+    const char* bad[] = {"--width 0",         "--width",
+                         "--depth 3",         "--quality x",
+                         "--region 0 0 0 20", "--region -1 0 10 10",
+                         "--region 0 0 10",   "--region 0 0 10 10 --width 20"};
     for (const char* args : bad) {
         EXPECT_EQ(run("svg_render",
                       (dir_ / "in.svg").string() + " " + (dir_ / "x.png").string() + " " + args),

@@ -1,7 +1,10 @@
 // svg_render IN.svg OUT.(png|jpg|jpeg) [--width W] [--height H] [--quality Q] [--grey]
+//            [--region X Y W H]
 // Renders one SVG document into one image. Without a size the document's own size is used;
 // with only one of width/height the other follows the document's aspect ratio. --grey keeps
 // only the lightness of every pixel: the greyed-out look of a picture, from the same drawing.
+// --region renders only the W x H rectangle at (X, Y) (from the top left, in the document's
+// own units) of the document at its own size: one tile of a picture wider than a screen.
 #include <cairo.h>
 
 #include <cstdint>
@@ -18,14 +21,14 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: svg_render IN.svg OUT.png|OUT.jpg [--width W] [--height H] "
-                 "[--quality Q] [--grey]\n");
+                 "[--quality Q] [--grey] [--region X Y W H]\n");
     return 2;
 }
 
-bool parsePositive(const char* text, int& out) {
+bool parseWhole(const char* text, int& out, long least) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v <= 0 || v > 16384) {
+    if (end == text || *end != '\0' || v < least || v > 16384) {
         return false;
     }
     out = static_cast<int>(v);
@@ -65,7 +68,24 @@ int main(int argc, char** argv) {
     int height = 0;
     int quality = 90;
     bool grey = false;
+    bool region = false;
+    int area[4] = {0, 0, 0, 0};
     for (int i = 3; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--region") == 0) {
+            if (i + 4 >= argc) {
+                return usage();
+            }
+            for (int k = 0; k < 4; ++k) {
+                if (!parseWhole(argv[i + 1 + k], area[k], k < 2 ? 0 : 1)) {
+                    std::fprintf(stderr, "svg_render: bad value for --region: %s\n",
+                                 argv[i + 1 + k]);
+                    return 2;
+                }
+            }
+            region = true;
+            i += 3;
+            continue;
+        }
         if (std::strcmp(argv[i], "--grey") == 0) {
             grey = true;
             --i;
@@ -84,28 +104,52 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
-        if (!parsePositive(argv[i + 1], *target)) {
+        if (!parseWhole(argv[i + 1], *target, 1)) {
             std::fprintf(stderr, "svg_render: bad value for %s: %s\n", argv[i], argv[i + 1]);
             return 2;
         }
+    }
+
+    if (region && (width != 0 || height != 0)) {
+        std::fprintf(stderr,
+                     "svg_render: --region renders at the document's size; no --width or "
+                     "--height with it\n");
+        return 2;
     }
 
     SvgRaster svg;
     if (!svg.load(in)) {
         return 1;
     }
-    if (width == 0 && height == 0) {
-        width = svg.intrinsicWidth();
-        height = svg.intrinsicHeight();
-    } else if (width == 0) {
-        width = (height * svg.intrinsicWidth() + svg.intrinsicHeight() / 2) / svg.intrinsicHeight();
-    } else if (height == 0) {
-        height = (width * svg.intrinsicHeight() + svg.intrinsicWidth() / 2) / svg.intrinsicWidth();
+    // Where the whole document lands on the output: all of it, scaled to the size asked for, or
+    // at its own size shifted so that only the region shows.
+    double left = 0;
+    double top = 0;
+    int documentWidth = svg.intrinsicWidth();
+    int documentHeight = svg.intrinsicHeight();
+    if (region) {
+        left = -area[0];
+        top = -area[1];
+        width = area[2];
+        height = area[3];
+    } else {
+        if (width == 0 && height == 0) {
+            width = svg.intrinsicWidth();
+            height = svg.intrinsicHeight();
+        } else if (width == 0) {
+            width =
+                (height * svg.intrinsicWidth() + svg.intrinsicHeight() / 2) / svg.intrinsicHeight();
+        } else if (height == 0) {
+            height =
+                (width * svg.intrinsicHeight() + svg.intrinsicWidth() / 2) / svg.intrinsicWidth();
+        }
+        documentWidth = width;
+        documentHeight = height;
     }
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
-    const bool drawn = svg.draw(cr, 0, 0, width, height);
+    const bool drawn = svg.draw(cr, left, top, documentWidth, documentHeight);
     cairo_destroy(cr);
     if (grey) {
         makeGrey(surface);

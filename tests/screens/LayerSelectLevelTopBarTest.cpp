@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/DataCenter.h"
+#include "engine/LogCapture.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/device/Device.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/TextBMFont.h"
+#include "game/MapFixture.h"
+#include "screens/LayerSelectLevel.h"
+
+namespace {
+
+constexpr long kLost = 1'700'000'000;
+
+class LayerSelectLevelTopBarTest : public MapFixture {
+protected:
+    // Four lives: one lost from five at kLost, so the first comes back after 1200 s.
+    void openWithFourLives() {
+        engine::Device::setClockOverride(kLost);
+        now_ = kLost;
+        Record record;
+        record.lives = 4;
+        record.lastRecoverIndex = -1;
+        record.lastGetLifeTime = kLost;
+        openMap(record);
+        ASSERT_NE(map(), nullptr);
+    }
+    // Wall-clock seconds pass while the map runs, one frame-second at a time.
+    void secondsPass(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            engine::Device::setClockOverride(++now_);
+            stepSeconds(1.0f);
+        }
+    }
+    engine::Node* lifePanel() const {
+        return mapNode("Panel_root/Panel_popup/Panel_coin/Panel_life");
+    }
+    engine::Node* life(const std::string& name) const { return findNode(lifePanel(), name); }
+    std::string label(engine::Node* node) const {
+        auto* text = dynamic_cast<engine::ui::TextBMFont*>(node);
+        return text ? text->getString() : "<none>";
+    }
+    float bar() const {
+        return dynamic_cast<engine::ui::LoadingBar*>(life("Life_bar"))->getPercent();
+    }
+
+    long now_ = 0;
+};
+
+TEST_F(LayerSelectLevelTopBarTest, TheTimerCountsDownToTheNextLifeWhichComesBackAtZero) {
+    openWithFourLives();
+    EXPECT_EQ(label(life("Label_life_num")), "4");
+    EXPECT_EQ(label(life("Label_lifetimer")), "20:00");
+    EXPECT_TRUE(life("Label_lifetimer")->isVisible());
+    EXPECT_TRUE(life("Button_add_life")->isVisible());
+    EXPECT_EQ(bar(), 0.0f) << "the bar is full at five lives only";
+
+    secondsPass(10);
+    EXPECT_EQ(label(life("Label_lifetimer")), "19:50");
+    engine::Device::setClockOverride(now_ = kLost + 1199);
+    secondsPass(1);
+    EXPECT_EQ(label(life("Label_lifetimer")), "00:00");
+    EXPECT_EQ(label(life("Label_life_num")), "4") << "a life needs strictly more than 1200 s";
+
+    secondsPass(1);
+    EXPECT_EQ(label(life("Label_life_num")), "5");
+    EXPECT_FALSE(life("Label_lifetimer")->isVisible());
+    EXPECT_FALSE(life("Button_add_life")->isVisible());
+    EXPECT_EQ(bar(), 100.0f);
+    EXPECT_EQ(DataCenter::getInstance()->getLifeNum(), 5);
+}
+
+TEST_F(LayerSelectLevelTopBarTest, TheLifeButtonsOpenTheShopOnlyWhenALifeIsMissing) {
+    openMap(Record{});
+    {
+        harness::LogCapture log;
+        tapNode(lifePanel());
+        EXPECT_EQ(log.count("booster shop"), 0u) << "five lives need no shop";
+    }
+    openWithFourLives();
+    for (engine::Node* button : {lifePanel(), life("Button_add_life")}) {
+        harness::LogCapture log;
+        tapNode(button);
+        EXPECT_EQ(log.count("booster shop not available (item 0, listener none)"), 1u)
+            << button->getName();
+    }
+}
+
+TEST_F(LayerSelectLevelTopBarTest, CoinsShowWithThousandsSeparatedAndFollowAPurchase) {
+    Record record;
+    record.coins = 1234567;
+    openMap(record);
+    engine::Node* coins = mapNode("Panel_root/Panel_popup/Panel_coin/Panel_coin/Label_coin_num");
+    EXPECT_EQ(label(coins), "1,234,567");
+    ASSERT_TRUE(DataCenter::getInstance()->consumeCoin(567));
+    map()->buyBostterSuccess(BUY_ITEM_LIFE);
+    EXPECT_EQ(label(coins), "1,234,000");
+}
+
+TEST_F(LayerSelectLevelTopBarTest, TheEditorButtonsStayHiddenAndTheEditSwitchDimsItsButton) {
+    openMap(Record{});
+    auto* edit =
+        dynamic_cast<engine::ui::Button*>(mapNode("Panel_root/Panel_popup/Panel_coin/Button_shop"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_FALSE(mapNode("Panel_root/Panel_popup/Panel_coin/Button_share")->isVisible());
+    map()->shopButtonCallback(edit, engine::ui::Widget::TouchEventType::BEGAN);
+    EXPECT_FALSE(DataCenter::getInstance()->isEditMode()) << "only a release counts";
+    map()->shopButtonCallback(edit, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(DataCenter::getInstance()->isEditMode());
+    EXPECT_FALSE(edit->isBright());
+    map()->shopButtonCallback(edit, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_FALSE(DataCenter::getInstance()->isEditMode());
+    EXPECT_TRUE(edit->isBright());
+}
+
+TEST_F(LayerSelectLevelTopBarTest, LeavingTheMapStopsTheMusic) {
+    openMap(Record{});
+    audio().clear();
+    runScene(engine::Scene::create());
+    bool stopped = false;
+    for (const engine::AudioCall& call : audio().calls()) {
+        stopped |= call.op == engine::AudioCall::Op::StopMusic;
+    }
+    EXPECT_TRUE(stopped);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/DataCenter.h"
+#include "engine/LogCapture.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "game/MapFixture.h"
+#include "screens/LayerSelectLevel.h"
+#include "text/BubbleLanguage.h"
+
+namespace {
+
+class LevelInfoPanelTest : public MapFixture {
+protected:
+    void openOn(int unlocked, std::vector<std::pair<int, int>> stars = {}, int lives = 5) {
+        Record record;
+        record.currentLevel = unlocked;
+        record.stars = std::move(stars);
+        record.lives = lives;
+        record.lastRecoverIndex = lives < 5 ? 0 : -1;
+        record.lastGetLifeTime = engine::Device::now();
+        openMap(record);
+        ASSERT_NE(map(), nullptr);
+    }
+    engine::Node* popup() const { return infoNode("Panel_root/Panel_popup"); }
+    std::string text(const std::string& path) const {
+        auto* label = dynamic_cast<engine::ui::Text*>(infoNode("Panel_root/Panel_popup/" + path));
+        return label ? label->getString() : "<none>";
+    }
+    std::string star(int i) const {
+        auto* image = dynamic_cast<engine::ui::ImageView*>(
+            infoNode("Panel_root/Panel_popup/Image_star_" + std::to_string(i)));
+        return image ? image->getTextureName() : "<none>";
+    }
+    engine::Node* play() const { return infoNode("Panel_root/Panel_popup/Button_nextlevel"); }
+    engine::Node* comeOn() const {
+        return infoNode("Panel_root/Panel_popup/Button_nextlevel_disable");
+    }
+};
+
+TEST_F(LevelInfoPanelTest, TappingALevelOpensItsPanelWithStarsTitleAndTarget) {
+    openOn(12, {{11, 2}});
+    tapLevel(11);
+    EXPECT_TRUE(infoShown());
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 11);
+    EXPECT_EQ(star(1), "ui_item_star.png");
+    EXPECT_EQ(star(2), "ui_item_star.png");
+    EXPECT_EQ(star(3), "ui_item_star_gray.png");
+    EXPECT_EQ(text("Image_board_top/Text_title"), "LEVEL 11");
+    const int bones = DataCenter::getInstance()->getLevelAimNum(11);
+    EXPECT_EQ(text("Image_score_board/Text_win"), "Win " + std::to_string(bones));
+    EXPECT_EQ(text("Button_nextlevel/Text_title"), "Play");
+    EXPECT_TRUE(play()->isVisible());
+    EXPECT_FALSE(comeOn()->isVisible());
+
+    // An unplayed level shows three grey stars.
+    settle();
+    tapNode(infoNode("Panel_root/Panel_popup/Button_close"));
+    settle();
+    tapLevel(12);
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 12);
+    EXPECT_TRUE(infoShown());
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(star(i), "ui_item_star_gray.png") << i;
+    }
+}
+
+TEST_F(LevelInfoPanelTest, ThePanelSlidesInFromTheLeftToTheSamePlaceEveryTime) {
+    openOn(5);
+    const engine::Vec2 home = popup()->getPosition();
+    audio().clear();
+    tapLevel(3);
+    EXPECT_LT(popup()->getPositionX(), home.x - 600) << "starts beyond the left edge";
+    EXPECT_EQ(audio().effectsPlayed().size(), 1u);
+    EXPECT_EQ(audio().effectsPlayed().front(), "music/FashWhoosh.mp3");
+    settle();
+    EXPECT_EQ(popup()->getPosition(), home);
+
+    tapNode(infoNode("Panel_root/Panel_popup/Button_close"));
+    stepSeconds(0.2f);
+    EXPECT_TRUE(infoShown()) << "hidden only once it has slid out";
+    settle();
+    EXPECT_FALSE(infoShown());
+    EXPECT_EQ(popup()->getPosition(), home);
+    tapLevel(4);
+    settle();
+    EXPECT_EQ(popup()->getPosition(), home);
+    EXPECT_EQ(text("Image_board_top/Text_title"), "LEVEL 4");
+}
+
+TEST_F(LevelInfoPanelTest, ALockedLevelOffersOnlyTheComeOnButtonWhichJustCloses) {
+    openOn(5);
+    tapLevel(9);
+    EXPECT_TRUE(infoShown());
+    EXPECT_TRUE(comeOn()->isVisible());
+    EXPECT_FALSE(play()->isVisible());
+    EXPECT_EQ(text("Button_nextlevel_disable/Text_title_3"), "Come on");
+    settle();
+    audio().clear();
+    harness::LogCapture log;
+    tapNode(comeOn());
+    EXPECT_FALSE(infoShown());
+    EXPECT_EQ(clicks(), 1u);
+    step(2);
+    EXPECT_NE(map(), nullptr) << "no level started";
+    EXPECT_EQ(log.count("SCENE:"), 0u);
+}
+
+TEST_F(LevelInfoPanelTest, PlayWithALifeStartsTheLevelAndWithoutOneOpensTheShop) {
+    openOn(5, {}, 1);
+    tapLevel(4);
+    settle();
+    {
+        harness::LogCapture log;
+        tapNode(play());
+        EXPECT_FALSE(infoShown());
+        EXPECT_EQ(log.count("booster shop"), 0u);
+        EXPECT_EQ(log.count("level 4"), 1u) << "the level is asked for";
+    }
+
+    openOn(5, {}, 0);
+    tapLevel(4);
+    settle();
+    harness::LogCapture log;
+    tapNode(play());
+    EXPECT_FALSE(infoShown());
+    EXPECT_EQ(log.count("booster shop not available (item 0, listener set)"), 1u);
+    EXPECT_EQ(log.count("level 4"), 0u) << "no life, no level";
+}
+
+TEST_F(LevelInfoPanelTest, TapsWhileAPageTurnsOrWhileThePanelIsUpOpenOnePanel) {
+    openOn(40);  // scene 1, page 3
+    // A tap on a level while the strip slides opens nothing.
+    tapNode(map()
+                ->getChildren()
+                .front()
+                ->getChildByName("Panel_root")
+                ->getChildByName("Panel_popup")
+                ->getChildByName("Button_previous"));
+    stepSeconds(0.1f);
+    tap({391, 933});
+    settle();
+    EXPECT_FALSE(infoShown());
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 0);
+
+    // Two taps in quick succession: the second lands on the panel, not on the map below.
+    tapLevel(19);
+    tapLevel(20);
+    EXPECT_TRUE(infoShown());
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 19);
+    EXPECT_EQ(text("Image_board_top/Text_title"), "LEVEL 19");
+}
+
+TEST_F(LevelInfoPanelTest, ALevelNumberOutsideTheGameOpensNothing) {
+    openOn(480);
+    for (int level : {0, -3, 481, 9999}) {
+        harness::LogCapture log;
+        map()->showLevel(level);
+        EXPECT_FALSE(infoShown()) << level;
+        EXPECT_EQ(log.count("is not a level of the game"), 1u) << level;
+    }
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 0);
+    map()->showLevel(480);
+    EXPECT_TRUE(infoShown());
+    EXPECT_EQ(text("Image_board_top/Text_title"), "LEVEL 480");
+}
+
+TEST_F(LevelInfoPanelTest, InEditModeATappedLevelIsChosenButNoPanelOpens) {
+    openOn(5);
+    DataCenter::getInstance()->setEditMode();
+    tapLevel(2);
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 2);
+    EXPECT_FALSE(infoShown());
+}
+
+TEST_F(LevelInfoPanelTest, TheTextsComeInThePlayersLanguage) {
+    engine::Device::setLanguageOverride("ja");
+    DataCenter::resetForTests();
+    openOn(5);
+    tapLevel(3);
+    const int ja = BubbleLanguage::LANGUAGE_JAPANESE;
+    EXPECT_EQ(text("Image_board_top/Text_title"), BubbleLanguage::textFor("TEXT_LEVEL", ja) + " 3");
+    EXPECT_EQ(text("Button_nextlevel/Text_title"), BubbleLanguage::textFor("TEXT_PLAY", ja));
+    auto* title = dynamic_cast<engine::ui::Text*>(
+        infoNode("Panel_root/Panel_popup/Image_board_top/Text_title"));
+    EXPECT_EQ(title->getFontName(), BubbleLanguage::fontFileFor(ja));
+    engine::Device::clearLanguageOverride();
+}
+
+}  // namespace
