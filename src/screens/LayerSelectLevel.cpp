@@ -28,6 +28,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextBMFont.h"
 #include "screens/DialogLayout.h"
+#include "screens/LayerMapMenu.h"
 #include "screens/MapPictureStrip.h"
 #include "screens/MapPosition.h"
 #include "screens/Tools.h"
@@ -538,8 +539,13 @@ void LayerSelectLevel::menuButtonCallback(engine::Ref*, engine::ui::Widget::Touc
     if (type != engine::ui::Widget::TouchEventType::ENDED || !m_menuButton) {
         return;
     }
-    // The map menu is not part of the game yet.
-    engine::log("MAP: the map menu is not built yet");
+    LayerMapMenu* menu = LayerMapMenu::create();
+    if (!menu) {
+        return;
+    }
+    const engine::Vec2 world = m_panelPopup->convertToWorldSpace(m_menuButton->getPosition());
+    menu->setStartPos(convertToNodeSpace(world));
+    addChild(menu);
 }
 
 void LayerSelectLevel::shopButtonCallback(engine::Ref* sender,

@@ -135,12 +135,11 @@ protected:
 
 TEST_F(SceneNavigationTest, PlayOnAFreshInstallStartsLevelOneAndLaterShowsTheMap) {
     launchFresh();
-    harness::LogCapture log;
     SceneManager::getInstance()->showSelect();
     step(1);
-    EXPECT_EQ(map(), nullptr);
+    EXPECT_TRUE(playingLineLevel());
     EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 1);
-    EXPECT_EQ(log.count("level 1 "), 1u) << "level 1 is started";
+    EXPECT_EQ(DataCenter::getInstance()->getPlayTimes(), 1);
 
     launchWith(1, 1);
     SceneManager::getInstance()->showSelect();

@@ -4,7 +4,7 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
-#include "screens/LayerBuyBostter.h"
+#include "screens/LayerSelectLevel.h"
 
 engine::Layer* DialogTest::launchWithHost() {
     launch();
@@ -54,9 +54,10 @@ int DialogTest::levelStarts(int level) {
     return record ? record->playTimes : 0;
 }
 
-bool DialogTest::shopOpenOn(_BUY_ITEM_TYPE item) const {
+LayerSelectLevel* DialogTest::runningMap() const {
     engine::Scene* scene = runningScene();
-    auto* shop = scene ? dynamic_cast<LayerBuyBostter*>(scene->getChildByTag(LayerBuyBostter::kTag))
-                       : nullptr;
-    return shop != nullptr && shop->getBuyItem().type == item;
+    if (!scene || scene->getChildren().empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<LayerSelectLevel*>(scene->getChildren().front());
 }

@@ -9,6 +9,8 @@
 #include "engine/scene/Node.h"
 #include "game/GameHarness.h"
 
+class LayerSelectLevel;
+
 // Runs the real game and puts a dialog over a plain layer standing in for the screen it is
 // opened from (the play layer or the map), in a scene of its own.
 class DialogTest : public GameTest {
@@ -38,12 +40,11 @@ protected:
     // Level attempts started, as the player data counts them: a play layer records its start
     // when it is built.
     static int levelStarts(int level);
-    // The booster shop open over the running scene on `item` (after the frame that swaps a
-    // scene in, the shop of the running scene).
-    bool shopOpenOn(_BUY_ITEM_TYPE item) const;
-    // What the scene navigation was asked to show of the map, read from its log while the map
-    // is not part of the game.
-    std::size_t mapRequests() const { return log_.count("SCENE: no level map yet"); }
+    // The level map running now (after the frame that swaps a scene in), or null.
+    LayerSelectLevel* runningMap() const;
+    // Scene changes refused because another was asked for in the same frame: a dialog that
+    // asks twice.
+    std::size_t repeatedRequests() const { return log_.count("SCENE: a scene change is already"); }
 
     const harness::LogCapture& log() const { return log_; }
 

@@ -7,6 +7,7 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/ui/Text.h"
 #include "screens/LayerBubbleQuitLevel.h"
+#include "screens/LayerSelectLevel.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ TEST_F(LayerBubbleMenuTest, QuitThenNoLeavesTheLevelAsItWas) {
     EXPECT_EQ(host_->getChildrenCount(), 0u);
     EXPECT_EQ(DataCenter::getInstance()->getLifeNum(), lives_);
     EXPECT_EQ(DataCenter::getInstance()->findLevelData(49)->lostTimes, 0);
-    EXPECT_EQ(mapRequests(), 0u);
+    step(1);
+    EXPECT_EQ(runningMap(), nullptr);
     EXPECT_EQ(clicks(), 2);
 }
 
@@ -87,8 +89,13 @@ TEST_F(LayerBubbleMenuTest, QuitThenYesLosesALifeAndReturnsToTheMap) {
     DataCenter* data = DataCenter::getInstance();
     EXPECT_EQ(data->getLifeNum(), lives_ - 1);
     EXPECT_EQ(data->findLevelData(49)->lostTimes, 1);
-    EXPECT_EQ(mapRequests(), 1u);
-    EXPECT_EQ(log().count("scene 2, page 1, info 0"), 1u);
+    step(1);
+    LayerSelectLevel* map = runningMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getSceneID(), 2);
+    EXPECT_EQ(map->getPageID(), 1);
+    EXPECT_FALSE(map->getShowInfoLevel());
+    EXPECT_EQ(repeatedRequests(), 0u);
 }
 
 // The confirmation takes every touch as well.

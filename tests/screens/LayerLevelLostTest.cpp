@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "play/LayerBubbleLine.h"
+#include "screens/LayerSelectLevel.h"
 
 namespace {
 
@@ -103,8 +104,12 @@ TEST_F(LayerLevelLostTest, CloseShowsLoadingThenOpensTheMapOnce) {
     dialog_->closeButtoncallback(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     dialog_->retryButtoncallback(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     stepSeconds(0.1f);
-    EXPECT_EQ(mapRequests(), 1u);
-    EXPECT_EQ(log().count("scene 1, page 1, info 0"), 1u);
+    LayerSelectLevel* map = runningMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getSceneID(), 1);
+    EXPECT_EQ(map->getPageID(), 1);
+    EXPECT_FALSE(map->getShowInfoLevel());
+    EXPECT_EQ(repeatedRequests(), 0u);
     EXPECT_EQ(levelStarts(1), 1);
     EXPECT_EQ(clicks(), 1);
 }
@@ -161,7 +166,7 @@ TEST_F(LayerLevelLostTest, ButtonsActOnTheEndOfTheTouchOnly) {
     stepSeconds(0.1f);
     EXPECT_TRUE(dialogShown());
     EXPECT_EQ(levelStarts(1), 1);
-    EXPECT_EQ(mapRequests(), 0u);
+    EXPECT_EQ(runningMap(), nullptr);
     EXPECT_EQ(clicks(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/MapFixture.h"
+#include "screens/LayerMapMenu.h"
 #include "screens/LayerSelectLevel.h"
 
 namespace {
@@ -77,17 +78,14 @@ TEST_F(LayerSelectLevelTopBarTest, TheTimerCountsDownToTheNextLifeWhichComesBack
 
 TEST_F(LayerSelectLevelTopBarTest, TheLifeButtonsOpenTheShopOnlyWhenALifeIsMissing) {
     openMap(Record{});
-    {
-        harness::LogCapture log;
-        tapNode(lifePanel());
-        EXPECT_EQ(log.count("booster shop"), 0u) << "five lives need no shop";
-    }
-    openWithFourLives();
-    for (engine::Node* button : {lifePanel(), life("Button_add_life")}) {
-        harness::LogCapture log;
+    tapNode(lifePanel());
+    EXPECT_FALSE(shopOpenOn(BUY_ITEM_LIFE)) << "five lives need no shop";
+    for (const char* name : {"Panel_life", "Button_add_life"}) {
+        openWithFourLives();
+        engine::Node* button =
+            name == std::string("Panel_life") ? lifePanel() : life("Button_add_life");
         tapNode(button);
-        EXPECT_EQ(log.count("booster shop not available (item 0, listener none)"), 1u)
-            << button->getName();
+        EXPECT_TRUE(shopOpenOn(BUY_ITEM_LIFE)) << name;
     }
 }
 
@@ -117,6 +115,22 @@ TEST_F(LayerSelectLevelTopBarTest, TheEditorButtonsStayHiddenAndTheEditSwitchDim
     map()->shopButtonCallback(edit, engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_FALSE(DataCenter::getInstance()->isEditMode());
     EXPECT_TRUE(edit->isBright());
+}
+
+TEST_F(LayerSelectLevelTopBarTest, TheMenuButtonOpensTheMapMenuOutOfItself) {
+    openMap(Record{});
+    engine::Node* button = mapNode("Panel_root/Panel_popup/Button_menu");
+    tapNode(button);
+    LayerMapMenu* menu = nullptr;
+    for (engine::Node* child : map()->getChildren()) {
+        menu = menu ? menu : dynamic_cast<LayerMapMenu*>(child);
+    }
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getStartPos(), map()->convertToNodeSpace(centreOf(button)));
+    // The menu takes the touches: a level under it does not open.
+    settle();
+    tap({107, 933});
+    EXPECT_FALSE(infoShown());
 }
 
 TEST_F(LayerSelectLevelTopBarTest, LeavingTheMapStopsTheMusic) {

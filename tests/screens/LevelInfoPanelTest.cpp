@@ -115,22 +115,20 @@ TEST_F(LevelInfoPanelTest, PlayWithALifeStartsTheLevelAndWithoutOneOpensTheShop)
     openOn(5, {}, 1);
     tapLevel(4);
     settle();
-    {
-        harness::LogCapture log;
-        tapNode(play());
-        EXPECT_FALSE(infoShown());
-        EXPECT_EQ(log.count("booster shop"), 0u);
-        EXPECT_EQ(log.count("level 4"), 1u) << "the level is asked for";
-    }
+    tapNode(play());
+    step(1);
+    EXPECT_TRUE(playingLineLevel());
+    EXPECT_EQ(DataCenter::getInstance()->findLevelData(4)->playTimes, 1);
 
     openOn(5, {}, 0);
     tapLevel(4);
     settle();
-    harness::LogCapture log;
     tapNode(play());
     EXPECT_FALSE(infoShown());
-    EXPECT_EQ(log.count("booster shop not available (item 0, listener set)"), 1u);
-    EXPECT_EQ(log.count("level 4"), 0u) << "no life, no level";
+    step(1);
+    EXPECT_NE(map(), nullptr) << "no life, no level";
+    EXPECT_TRUE(shopOpenOn(BUY_ITEM_LIFE));
+    EXPECT_EQ(DataCenter::getInstance()->findLevelData(4)->playTimes, 0);
 }
 
 TEST_F(LevelInfoPanelTest, TapsWhileAPageTurnsOrWhileThePanelIsUpOpenOnePanel) {

@@ -12,6 +12,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "play/LayerBubbleLine.h"
+#include "screens/LayerBuyBostter.h"
 #include "services/MobClickCpp.h"
 #include "services/RecordingAnalyticsSink.h"
 
@@ -87,4 +89,17 @@ engine::Scene* GameTest::runningScene() const {
 
 engine::Node* GameTest::find(const std::string& path) const {
     return findNode(runningScene(), path);
+}
+
+bool GameTest::shopOpenOn(_BUY_ITEM_TYPE item) const {
+    engine::Scene* scene = runningScene();
+    auto* shop = scene ? dynamic_cast<LayerBuyBostter*>(scene->getChildByTag(LayerBuyBostter::kTag))
+                       : nullptr;
+    return shop != nullptr && shop->getBuyItem().type == item;
+}
+
+bool GameTest::playingLineLevel() const {
+    engine::Scene* scene = runningScene();
+    return scene && !scene->getChildren().empty() &&
+           dynamic_cast<LayerBubbleLine*>(scene->getChildren().front()) != nullptr;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/GameConstants.h"
 #include "engine/EngineHarness.h"
 
 namespace engine {
@@ -53,6 +54,11 @@ protected:
     engine::Scene* runningScene() const;
     // findNode() from the running scene.
     engine::Node* find(const std::string& path) const;
+    // The booster shop open over the running scene on `item` (after the frame that swaps a
+    // scene in, the shop of the running scene).
+    bool shopOpenOn(_BUY_ITEM_TYPE item) const;
+    // Whether the running scene is a level being played on the line board.
+    bool playingLineLevel() const;
     engine::RecordingAudioEngine& audio() { return *audio_; }
     umeng::RecordingAnalyticsSink& analytics() { return *analytics_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
