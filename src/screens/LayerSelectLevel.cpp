@@ -8,6 +8,8 @@
 #include "app/SceneManager.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
+#include "editor/DesignerMode.h"
+#include "editor/LayerMakeMission.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/RepeatForever.h"
@@ -162,14 +164,15 @@ void LayerSelectLevel::initLayout() {
         m_addLifeButton = DialogLayout::child<Button>(life, "Button_add_life", LAYOUT_FILE);
         wire(m_addLifeButton, &LayerSelectLevel::addLifeButtonCallback);
     }
-    // The editor's buttons stay hidden in the shipped game.
+    // The editor's buttons stay hidden in the game as shipped; a designer's run shows them.
+    const bool designer = DesignerMode::isEnabled();
     if (auto* shop = DialogLayout::child<Button>(topBar, "Button_shop", LAYOUT_FILE)) {
         wire(shop, &LayerSelectLevel::shopButtonCallback);
-        shop->setVisible(false);
+        shop->setVisible(designer);
     }
     if (auto* share = DialogLayout::child<Button>(topBar, "Button_share", LAYOUT_FILE)) {
         wire(share, &LayerSelectLevel::shareButtonCallback);
-        share->setVisible(false);
+        share->setVisible(designer);
     }
     auto* coins = DialogLayout::child<Widget>(topBar, "Panel_coin", LAYOUT_FILE);
     m_coinNumLabel = DialogLayout::child<TextBMFont>(coins, "Label_coin_num", LAYOUT_FILE);
@@ -493,8 +496,9 @@ void LayerSelectLevel::showLevel(int level) {
     DataCenter* data = DataCenter::getInstance();
     data->setPlayLevelID(level);
     if (data->isEditMode()) {
-        // The level editor is not part of the game yet; edit mode opens nothing.
-        engine::log("MAP: the level editor is not built yet (level %d)", level);
+        if (LayerMakeMission* editor = LayerMakeMission::create()) {
+            addChild(editor);
+        }
         return;
     }
     showLevelInfo();
@@ -564,8 +568,7 @@ void LayerSelectLevel::shareButtonCallback(engine::Ref*, engine::ui::Widget::Tou
     if (type != engine::ui::Widget::TouchEventType::ENDED) {
         return;
     }
-    // Mailing the level data comes with the level editor.
-    engine::log("MAP: mailing the level data is not built yet");
+    DataCenter::getInstance()->sendInfoToEmail();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/DataCenter.h"
+#include "editor/DesignerMode.h"
 #include "engine/LogCapture.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/device/Device.h"
@@ -115,6 +116,16 @@ TEST_F(LayerSelectLevelTopBarTest, TheEditorButtonsStayHiddenAndTheEditSwitchDim
     map()->shopButtonCallback(edit, engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_FALSE(DataCenter::getInstance()->isEditMode());
     EXPECT_TRUE(edit->isBright());
+
+    // A designer's run shows both, and the edit switch answers a tap.
+    DesignerMode::setEnabled(true);
+    openMap(Record{});
+    DesignerMode::setEnabled(false);
+    engine::Node* shown = mapNode("Panel_root/Panel_popup/Panel_coin/Button_shop");
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(mapNode("Panel_root/Panel_popup/Panel_coin/Button_share")->isVisible());
+    tapNode(shown);
+    EXPECT_TRUE(DataCenter::getInstance()->isEditMode());
 }
 
 TEST_F(LayerSelectLevelTopBarTest, TheMenuButtonOpensTheMapMenuOutOfItself) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/DataCenter.h"
+#include "editor/LayerMakeMission.h"
 #include "engine/LogCapture.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/device/Device.h"
@@ -168,12 +169,17 @@ TEST_F(LevelInfoPanelTest, ALevelNumberOutsideTheGameOpensNothing) {
     EXPECT_EQ(text("Image_board_top/Text_title"), "LEVEL 480");
 }
 
-TEST_F(LevelInfoPanelTest, InEditModeATappedLevelIsChosenButNoPanelOpens) {
+TEST_F(LevelInfoPanelTest, InEditModeATappedLevelOpensTheEditorOnItInsteadOfThePanel) {
     openOn(5);
     DataCenter::getInstance()->setEditMode();
-    tapLevel(2);
-    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 2);
+    tapLevel(9);
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 9) << "locked levels are edited too";
     EXPECT_FALSE(infoShown());
+    int editors = 0;
+    for (engine::Node* child : map()->getChildren()) {
+        editors += dynamic_cast<LayerMakeMission*>(child) != nullptr;
+    }
+    EXPECT_EQ(editors, 1);
 }
 
 TEST_F(LevelInfoPanelTest, TheTextsComeInThePlayersLanguage) {
