@@ -57,6 +57,7 @@ void LayerBubbleBase::onEnter() {
     initBostter();
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
+    touchListener_ = listener;
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
         return onTouchBegan(t, e);
@@ -77,6 +78,11 @@ void LayerBubbleBase::onEnter() {
 }
 
 void LayerBubbleBase::onExit() {
+    if (touchListener_) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
+            touchListener_.get());
+        touchListener_.reset();
+    }
     Layer::onExit();
     AudioManager::getInstance()->stopBgMusic();
 }

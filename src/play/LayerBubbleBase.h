@@ -22,6 +22,7 @@ class LevelConfig;
 
 namespace engine {
 class Event;
+class EventListenerTouchOneByOne;
 class Sprite;
 class Timeline;
 class Touch;
@@ -275,6 +276,8 @@ private:
     std::unique_ptr<LevelConfig> fallbackConfig_;
     // Dots off the board, kept for the next aim line (the aim is traced on every move).
     std::vector<engine::RefPtr<BBubble>> dotPool_;
+    // The board's touch listener while the layer is in the running scene.
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
     // The win reaches the save once, however the finale's last steps arrive.
     bool winRecorded_ = false;
 };

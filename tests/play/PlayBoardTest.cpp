@@ -1,10 +1,14 @@
 // The play layer's board: building a level, the cell geometry and the opening scroll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "PlayLayerTest.h"
 #include "data/DataCenter.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/device/Device.h"
 #include "engine/resource/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -101,6 +105,71 @@ TEST_F(PlayBoardTest, TallLevelStartsScrolledSoItsLowestRowIsTheTenthAndRunsNoWi
     // The opening scroll shot nothing: the next bubble is still waiting.
     EXPECT_NE(layer->getNextBubble(), nullptr);
     EXPECT_EQ(layer->getShotsLeft(), 20);
+}
+
+TEST_F(PlayBoardTest, AShotBelowTheLowestRowScrollsTheBoardOneLineMore) {
+    FixtureLevel level;
+    for (int r = 0; r < 14; ++r)
+        level.rows.push_back(row(r % 2 == 0 ? 11 : 10, r % 2 == 0 ? 1 : 2));
+    level.shooters = {BUBBLE_YELLOW};
+    LayerBubbleLine* layer = play(level);
+    ASSERT_NE(layer, nullptr);
+    settle();
+    ASSERT_EQ(layer->getScrolledLines(), 4);
+    shootAt(90);
+    settle();
+    BBubble* shot = nullptr;
+    for (BBubble* b : layer->getBubbleList()) {
+        if (b->getBubbleType() == BUBBLE_YELLOW)
+            shot = b;
+    }
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getPosX(), 24);
+    EXPECT_EQ(layer->getScrolledLines(), 5);
+    EXPECT_EQ(layer->getGameStatus(), GAME_STATUS_READY);
+    for (BBubble* b : layer->getBubbleList())
+        EXPECT_NEAR(b->getPositionY(), layer->getMarixBubblePosition(b->getPos()).y, 0.01f);
+    // The lowest row is the tenth from the top again.
+    const float hp = layer->getBoardPanel()->getBoundingBox().size.height;
+    EXPECT_NEAR(shot->getPositionY(), hp - layer->getRadius() - 9 * layer->getRadius() * 1.7320508f,
+                0.01f);
+}
+
+TEST_F(PlayBoardTest, TheMascotStirsEveryFiveSecondsAndHumsOnlyAfterFortyWithoutAShot) {
+    engine::Device::setClockOverride(1000);
+    srand48(5);
+    FixtureLevel level;
+    level.rows = {row(11, 1)};
+    LayerBubbleLine* layer = play(level);
+    ASSERT_NE(layer, nullptr);
+    engine::Node* dogi = findNode(layer->getBoardPanel(), "Panel_dogi");
+    auto shown = [&](const char* figure) { return findNode(dogi, figure)->isVisible(); };
+    auto hums = [&] {
+        const auto effects = audio().effectsPlayed();
+        return std::count(effects.begin(), effects.end(), "music/CartoonNah.mp3");
+    };
+    EXPECT_TRUE(shown("Image_dogi"));
+    // The first check only takes the time.
+    stepSeconds(5.0f);
+    EXPECT_TRUE(shown("Image_dogi"));
+    EXPECT_FALSE(shown("Sprite_dogi_idle"));
+    // Later checks show the idle figure for a second, and never hum before 40 s.
+    engine::Device::setClockOverride(1039);
+    stepSeconds(5.0f);
+    EXPECT_TRUE(shown("Sprite_dogi_idle"));
+    stepSeconds(1.0f);
+    EXPECT_TRUE(shown("Image_dogi"));
+    EXPECT_EQ(hums(), 0);
+    // After 45 s a check hums half of the time, on an even random number.
+    engine::Device::setClockOverride(1045);
+    long checks = 0;
+    for (int i = 0; i < 20; ++i) {
+        stepSeconds(5.0f);
+        ++checks;
+    }
+    EXPECT_GT(hums(), 0);
+    EXPECT_LT(hums(), checks);
+    engine::Device::clearClockOverride();
 }
 
 TEST_F(PlayBoardTest, MenuButtonOpensTheInGameMenu) {
