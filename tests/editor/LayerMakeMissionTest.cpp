@@ -15,6 +15,7 @@
 #include "editor/LevelImporter.h"
 #include "editor/MissionGenerators.h"
 #include "engine/LogCapture.h"
+#include "engine/core/RefPtr.h"
 #include "engine/device/HostBridge.h"
 #include "engine/scene/BitmapLabel.h"
 #include "engine/scene/NodePath.h"
@@ -352,6 +353,8 @@ TEST_F(LayerMakeMissionTest, ClearEmptiesTheBoardAndAnEmptySaveStaysWithinTheBoa
 TEST_F(LayerMakeMissionTest, CloseTakesTheEditorAwayAndTheEditorTakesEveryTouch) {
     openEditor(5);
     EXPECT_TRUE(editor->isModal());
+    // Held here: leaving the scene would otherwise delete it before it can be looked at.
+    const engine::RefPtr<LayerMakeMission> held(editor);
     press("Button_close");
     EXPECT_EQ(editor->getParent(), nullptr);
 }
