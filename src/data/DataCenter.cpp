@@ -298,6 +298,7 @@ LevelConfig* DataCenter::getLevelConfig(int level) {
     if (found != m_levelConfigs.end()) {
         return found->second.get();
     }
+    engine::log("LEVEL: level %d has no definition; the default one stands in", level);
     auto config = std::make_unique<LevelConfig>();
     config->setLevelID(level);
     config->setMaxScore(2000);

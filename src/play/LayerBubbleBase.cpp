@@ -35,14 +35,8 @@ bool LayerBubbleBase::init() {
     frames.addSpriteFramesWithFile(kCannonSheet);
 
     DataCenter* data = DataCenter::getInstance();
+    // Never null: a level without a definition gets the default one (and a log line).
     levelConfig = data->getLevelConfig();
-    if (levelConfig == nullptr) {
-        engine::log("PLAY: level %d has no definition; playing the default one",
-                    data->getPlayLevelID());
-        fallbackConfig_ = std::make_unique<LevelConfig>();
-        fallbackConfig_->setLevelID(data->getPlayLevelID());
-        levelConfig = fallbackConfig_.get();
-    }
     if (!initLayout())
         return false;
     data->playLevel(levelConfig->getLevelID());

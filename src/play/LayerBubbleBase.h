@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -272,8 +271,6 @@ private:
     void showEffect(engine::Node* sprite, engine::Vec2 point, float seconds);
     void showSaveOffer();
 
-    // Owned when the level had no definition, so the layer always has one to play.
-    std::unique_ptr<LevelConfig> fallbackConfig_;
     // Dots off the board, kept for the next aim line (the aim is traced on every move).
     std::vector<engine::RefPtr<BBubble>> dotPool_;
     // The board's touch listener while the layer is in the running scene.

@@ -7,6 +7,7 @@
 
 #include "PlayLayerTest.h"
 #include "data/DataCenter.h"
+#include "engine/LogCapture.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/device/Device.h"
 #include "engine/resource/Texture.h"
@@ -70,6 +71,7 @@ TEST_F(PlayBoardTest, RowsLongerThanTheBoardAreCutToElevenCells) {
 }
 
 TEST_F(PlayBoardTest, ALevelWithoutADefinitionPlaysTheDefaultOne) {
+    harness::LogCapture logs;
     launch();
     // Level 0 has neither a file nor an edited copy.
     DataCenter::getInstance()->setPlayLevelID(0);
@@ -81,6 +83,7 @@ TEST_F(PlayBoardTest, ALevelWithoutADefinitionPlaysTheDefaultOne) {
     EXPECT_EQ(layer->getGameStatus(), GAME_STATUS_READY);
     EXPECT_TRUE(layer->getBubbleList().empty());
     EXPECT_EQ(layer->getShotsLeft(), 40);
+    EXPECT_EQ(logs.count("LEVEL: level 0 has no definition; the default one stands in"), 1u);
 }
 
 TEST_F(PlayBoardTest, TallLevelStartsScrolledSoItsLowestRowIsTheTenthAndRunsNoWinCheck) {
