@@ -55,6 +55,47 @@ protected:
         fs::remove_all(dir_.parent_path());
     }
 
+    // Puts `value` under `key` in the data folder's store, before a run.
+    void storeKey(const std::string& key, const std::string& value) {
+        fs::create_directories(dir_ / "data");
+        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+        ASSERT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
+        store.setStringForKey(key, value);
+        store.openInMemory();
+    }
+
+    // A scene dump (--dump) the runs wrote into the test's folder, parsed.
+    rapidjson::Document dump(const std::string& file) {
+        rapidjson::Document doc;
+        doc.Parse(slurp(dir_ / file).c_str());
+        EXPECT_TRUE(doc.IsObject()) << file;
+        return doc;
+    }
+    // The first node of a dump, depth first, that `match` accepts; null when none does.
+    template <typename Match>
+    static const rapidjson::Value* findMatch(const rapidjson::Value& node, const Match& match) {
+        if (node.IsObject() && match(node))
+            return &node;
+        if (!node.IsObject() || !node.HasMember("children") || !node["children"].IsArray())
+            return nullptr;
+        for (const auto& child : node["children"].GetArray()) {
+            if (const rapidjson::Value* found = findMatch(child, match))
+                return found;
+        }
+        return nullptr;
+    }
+    // The first node of a dump, depth first, with that name; null when there is none.
+    static const rapidjson::Value* findIn(const rapidjson::Value& node, const std::string& name) {
+        return findMatch(node,
+                         [&name](const rapidjson::Value& n) { return field(&n, "name") == name; });
+    }
+    // A text field of a dumped node; empty when the node or the field is missing.
+    static std::string field(const rapidjson::Value* node, const char* key) {
+        return node != nullptr && node->HasMember(key) && (*node)[key].IsString()
+                   ? (*node)[key].GetString()
+                   : "";
+    }
+
     // What the runs left under `key` in the data folder's store; empty when nothing.
     std::string stored(const std::string& key) {
         engine::KeyValueStore& store = engine::KeyValueStore::getInstance();

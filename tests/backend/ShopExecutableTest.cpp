@@ -8,7 +8,6 @@
 #include <string>
 
 #include "ExecutableFixture.h"
-#include "engine/storage/KeyValueStore.h"
 
 namespace {
 
@@ -17,36 +16,7 @@ namespace fs = std::filesystem;
 class ShopExecutableTest : public blackbox::ExecutableFixture {
 protected:
     // The player's record in the data folder's store before the run.
-    void storeSave(const std::string& record) {
-        fs::create_directories(dir_ / "data");
-        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-        ASSERT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
-        store.setStringForKey("BUBBLE_DATA", record);
-        store.openInMemory();
-    }
-    // The first node of a dump, depth first, with that name; null when there is none.
-    static const rapidjson::Value* findIn(const rapidjson::Value& node, const std::string& name) {
-        if (node.IsObject() && node.HasMember("name") && node["name"].GetString() == name)
-            return &node;
-        if (!node.IsObject() || !node.HasMember("children"))
-            return nullptr;
-        for (const auto& child : node["children"].GetArray()) {
-            if (const rapidjson::Value* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    rapidjson::Document dump(const std::string& file) {
-        rapidjson::Document doc;
-        doc.Parse(blackbox::slurp(dir_ / file).c_str());
-        EXPECT_TRUE(doc.IsObject()) << file;
-        return doc;
-    }
-    static std::string field(const rapidjson::Value* node, const char* key) {
-        return node != nullptr && node->HasMember(key) && (*node)[key].IsString()
-                   ? (*node)[key].GetString()
-                   : "";
-    }
+    void storeSave(const std::string& record) { storeKey("BUBBLE_DATA", record); }
 };
 
 TEST_F(ShopExecutableTest, BuysARainbowBoosterInPlayAndTheSaveKeepsIt) {
