@@ -1,6 +1,6 @@
-// The booster shop through the real executable: a player with coins and no rainbow bubble taps
-// the rainbow booster in level 9, the shop opens on it, the player buys the second offer, and
-// the save the run leaves holds the coins paid and the stock bought.
+// The booster shop through the real executable, opened where a player meets it: the rainbow
+// booster in level 9 with none in stock, and the map's life panel. The save the run leaves
+// holds the coins paid and what they bought.
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -51,6 +51,35 @@ TEST_F(ShopExecutableTest, BuysARainbowBoosterInPlayAndTheSaveKeepsIt) {
     EXPECT_NE(analytics.find("\"item\":\"BUY_RAINBOW\",\"amount\":10,\"price\":15"),
               std::string::npos)
         << analytics;
+}
+
+// The map's life panel opens the shop on lives: with two lives left it sells three for 6 coins.
+TEST_F(ShopExecutableTest, BuysLivesFromTheMapsLifePanel) {
+    // A life clock in the future gives nothing back during the run.
+    storeSave(R"({"currentLevel":12,"coinNum":25,"lifeNum":2,"lastRecoverIndex":1,)"
+              R"("lastGetLifeTime":4000000000,"musicOn":1,"effectOn":1,"playTimes":8,)"
+              R"("bAddBubbleCount":2,"bThreeExchangeCount":1,"bColorfulCount":3,"levels":[]})");
+    std::ofstream(dir_ / "buy.txt") << "30 tap @Button_play\n"
+                                    << "120 tap @Panel_life\n"
+                                    << "200 tap @BuyItemLayer/Button_item1\n";
+    const blackbox::Outcome o =
+        run({"--headless", "--input", "buy.txt", "--frames", "220", "--dump", "199:shop.json"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const rapidjson::Document open = dump("shop.json");
+    const rapidjson::Value* shop = findIn(open, "BuyItemLayer");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(field(findIn(*findIn(*shop, "Button_item1"), "Text_price"), "text"), "6");
+    EXPECT_EQ(field(findIn(*findIn(*shop, "Button_item1"), "Text_count"), "text"), "3X");
+
+    const rapidjson::Document doc = save();
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_EQ(doc["coinNum"].GetInt(), 19);
+    EXPECT_EQ(doc["lifeNum"].GetInt(), 5);
+    EXPECT_EQ(doc["lastRecoverIndex"].GetInt(), -1);
+    EXPECT_EQ(doc["bColorfulCount"].GetInt(), 3);
+    EXPECT_NE(blackbox::slurp(dir_ / "data" / "analytics.jsonl")
+                  .find("\"item\":\"BUY_LIFE\",\"amount\":3,\"price\":6"),
+              std::string::npos);
 }
 
 // Too few coins: the offer is pressed, nothing is sold, and the save is the one before the run
