@@ -9,6 +9,7 @@
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/RefPtr.h"
 #include "engine/layout/Timeline.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "screens/LayerSelectLevel.h"
 
 namespace {
 
@@ -179,7 +181,9 @@ TEST_F(LayerLevelWinTest, DogRunsLightTurnsAndContinueWobbles) {
 // Pressed twice, and once more while the stars and the score still run, Continue shows the
 // loading panel and asks for the map on the next level exactly once.
 TEST_F(LayerLevelWinTest, ContinueMakesOneSceneChangeHoweverOftenPressed) {
-    openAfterWinning(3, 3, 4000);
+    openAfterWinning(48, 3, 4000);
+    // Held: the map's scene takes the dialog's place and would delete it.
+    const engine::RefPtr<LayerLevelWin> held(dialog_);
     step(1);
     auto* loading = findNode(dialog_, "LayerLoading");
     ASSERT_NE(loading, nullptr);
@@ -187,10 +191,18 @@ TEST_F(LayerLevelWinTest, ContinueMakesOneSceneChangeHoweverOftenPressed) {
     stepSeconds(0.3f);
     tapNode(part("Button_nextlevel"));
     EXPECT_TRUE(loading->isVisible());
-    tapNode(part("Button_nextlevel"));
+    // Again before the first press's pause is over, and once more as the map comes in.
     dialog_->nextLevelButtoncallback(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    tapNode(part("Button_nextlevel"));
     stepSeconds(0.2f);
-    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 4) << "the next level, once";
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 49) << "the next level, once";
+    // Level 49 opens the second scene's first page with its info panel.
+    LayerSelectLevel* map = runningMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getSceneID(), 2);
+    EXPECT_EQ(map->getPageID(), 1);
+    EXPECT_TRUE(map->getShowInfoLevel());
+    EXPECT_EQ(repeatedRequests(), 0u);
     EXPECT_EQ(clicks(), 1);
 }
 
