@@ -1,0 +1,130 @@
+// A player's first journey through the real executable, headless, by node names: the title,
+// level 1 played to its end, the result dialog, the map with level 2's info panel, level 2.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ExecutableFixture.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The screens of the journey: the frame each is looked at, and what must be on it.
+struct Stop {
+    const char* name;
+    int frame;
+    std::vector<const char*> inDump;
+};
+
+const Stop kStops[] = {
+    {"title", 20, {"\"name\": \"Image_title\"", "\"name\": \"Button_play\""}},
+    {"level1", 80, {"\"name\": \"Panel_bubble\""}},
+    {"result", 500, {"\"text\": \"Level Completed\"", "\"text\": \"Continue\""}},
+    {"map", 598, {"\"name\": \"Panel_bg\"", "\"text\": \"LEVEL 2\"", "\"text\": \"Play\""}},
+    {"level2", 680, {"\"name\": \"Panel_bubble\""}},
+};
+
+// Level 1 as an edited copy: a red pair under the ceiling and a red shot, so one shot wins.
+constexpr const char* kLevelOne = R"({"id":1,"maxUseBubble":12,"winWay":2,"playType":1,)"
+                                  R"("bubbles":[[4,4,0,0,0,0,0,0,0,0,0]],"appointbubbles":[4]})";
+
+// Not blank: many colours, none of them covering most of the picture.
+void expectNotBlank(const fs::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    ASSERT_NE(loaded, nullptr) << png;
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 640);
+    EXPECT_EQ(shot->h, 1136);
+    std::map<std::uint32_t, int> colours;
+    int samples = 0;
+    for (int y = 0; y < shot->h; y += 8) {
+        const auto* row = static_cast<const std::uint32_t*>(shot->pixels) + y * (shot->pitch / 4);
+        for (int x = 0; x < shot->w; x += 8) {
+            ++colours[row[x] & 0xf0f0f0f0u];  // near colours count as one
+            ++samples;
+        }
+    }
+    SDL_FreeSurface(shot);
+    int most = 0;
+    for (const auto& [colour, count] : colours) most = std::max(most, count);
+    EXPECT_GT(colours.size(), 200u) << png;
+    EXPECT_LT(most, samples / 3) << png << ": one colour covers a third of the screen";
+}
+
+class JourneyExecutableTest : public blackbox::ExecutableFixture {
+protected:
+    void SetUp() override {
+        ExecutableFixture::SetUp();
+        shots_ = fs::path(BUBBLE_BINARY_DIR) / "journey";
+        fs::create_directories(shots_);
+        fs::create_directories(dir_ / "data");
+        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+        ASSERT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
+        store.setStringForKey("LEVELCONFIG1", kLevelOne);
+        store.openInMemory();
+    }
+
+    fs::path shots_;
+};
+
+TEST_F(JourneyExecutableTest, TitleLevelOneResultMapLevelTwo) {
+    // Play on the title; one shot at the red pair; Continue on the result; Play on the panel.
+    std::ofstream(dir_ / "journey.txt") << "30 tap @Button_play\n"
+                                           "90 began 116.36 944.52\n"
+                                           "91 ended 116.36 944.52\n"
+                                           "520 tap @Button_nextlevel\n"
+                                           "600 tap @Button_nextlevel\n";
+    std::vector<std::string> args = {"--headless",  "--lang",   "en", "--input",
+                                     "journey.txt", "--frames", "680"};
+    for (const Stop& stop : kStops) {
+        const std::string frame = std::to_string(stop.frame);
+        args.push_back("--screenshot");
+        args.push_back(frame + ":" + (shots_ / (std::string(stop.name) + ".png")).string());
+        args.push_back("--dump");
+        args.push_back(frame + ":" + stop.name + ".json");
+    }
+    const blackbox::Outcome o = run(args);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+
+    for (const Stop& stop : kStops) {
+        SCOPED_TRACE(stop.name);
+        expectNotBlank(shots_ / (std::string(stop.name) + ".png"));
+        const std::string dump = blackbox::slurp(dir_ / (std::string(stop.name) + ".json"));
+        for (const char* wanted : stop.inDump) {
+            EXPECT_NE(dump.find(wanted), std::string::npos) << wanted;
+        }
+    }
+
+    rapidjson::Document record = save();
+    EXPECT_EQ(record["currentLevel"].GetInt(), 2);
+    EXPECT_EQ(record["playTimes"].GetInt(), 2);
+    ASSERT_EQ(record["levels"].Size(), 2u);
+    const rapidjson::Value& one = record["levels"][0];
+    const rapidjson::Value& two = record["levels"][1];
+    EXPECT_EQ(one["levelID"].GetInt(), 1);
+    EXPECT_EQ(one["winTimes"].GetInt(), 1);
+    EXPECT_EQ(two["levelID"].GetInt(), 2);
+    EXPECT_EQ(two["playTimes"].GetInt(), 1);
+
+    // The analytics saw the same road, in order.
+    const std::string log = blackbox::slurp(dir_ / "data" / "analytics.jsonl");
+    const std::size_t start1 = log.find(R"("call":"startLevel","args":{"level":"1"})");
+    const std::size_t finish1 = log.find(R"("call":"finishLevel","args":{"level":"1"})");
+    const std::size_t start2 = log.find(R"("call":"startLevel","args":{"level":"2"})");
+    ASSERT_NE(start1, std::string::npos) << log;
+    ASSERT_NE(finish1, std::string::npos) << log;
+    ASSERT_NE(start2, std::string::npos) << log;
+    EXPECT_LT(start1, finish1);
+    EXPECT_LT(finish1, start2);
+}
+
+}  // namespace
