@@ -69,7 +69,13 @@ void SceneManager::showSelectWin() {
     showLoading();
     DataCenter* data = DataCenter::getInstance();
     const int level = data->getPlayLevelID();
-    if (level >= MapPosition::LEVEL_COUNT) {
+    if (!MapPosition::isLevel(level)) {
+        engine::log("SCENE: level %d is not a level of the game; the map opens where it likes",
+                    level);
+        replaceWithMap(nullptr, false);
+        return;
+    }
+    if (level == MapPosition::LEVEL_COUNT) {
         // The last level has no next one: the map shows it done, without a panel.
         const MapPosition last = MapPosition::ofLevel(MapPosition::LEVEL_COUNT);
         replaceWithMap(&last, false);

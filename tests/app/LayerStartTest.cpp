@@ -6,13 +6,16 @@
 #include <string>
 
 #include "data/DataCenter.h"
+#include "engine/LogCapture.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "game/GameHarness.h"
+#include "screens/LayerSelectLevel.h"
 #include "text/BubbleLanguage.h"
 
 namespace {
@@ -134,6 +137,8 @@ TEST_F(LayerStartTest, OnlyTheReleaseOfPlayCountsAndTheFirstClickIsSilent) {
                             }));
     // A fresh install goes straight into level 1.
     EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 1);
+    step(1);
+    EXPECT_TRUE(playingLineLevel());
 }
 
 TEST_F(LayerStartTest, TheLoadingPanelShowsItsTextInTheLanguageOncePlayIsPressed) {
@@ -151,6 +156,23 @@ TEST_F(LayerStartTest, TheLoadingPanelShowsItsTextInTheLanguageOncePlayIsPressed
     EXPECT_EQ(text->getFontName(), BubbleLanguage::fontFileFor(BubbleLanguage::LANGUAGE_JAPANESE));
     pressPlay();
     EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(LayerStartTest, PressingPlayTwiceStartsTheWayOnce) {
+    engine::KeyValueStore::getInstance().setStringForKey(
+        "BUBBLE_DATA", R"({"currentLevel":3,"playTimes":2,"levels":[]})");
+    launch();
+    harness::LogCapture log;
+    engine::Node* play = layoutNode("Button_play");
+    const engine::Vec2 at = play->convertToWorldSpace(play->getAnchorPointInPoints());
+    touchBegan(at);
+    touchEnded(at);
+    touchBegan(at);
+    touchEnded(at);
+    step(3);
+    EXPECT_EQ(log.count("already on its way"), 0u) << "the title asked for the map once";
+    ASSERT_NE(runningScene(), nullptr);
+    EXPECT_NE(dynamic_cast<LayerSelectLevel*>(runningScene()->getChildren().front()), nullptr);
 }
 
 }  // namespace

@@ -188,6 +188,22 @@ TEST_F(SceneNavigationTest, NextAfterTheLastLevelShowsItDoneWithoutAPanel) {
     EXPECT_EQ(log.count("MAP:"), 0u);
 }
 
+TEST_F(SceneNavigationTest, NextFromALevelOutsideTheGameOpensTheMapWithoutAPanel) {
+    for (int level : {0, -4, 481, 100000}) {
+        SCOPED_TRACE(level);
+        launchWith(40);
+        DataCenter::getInstance()->setPlayLevelID(level);
+        harness::LogCapture log;
+        SceneManager::getInstance()->showSelectWin();
+        step(1);
+        ASSERT_NE(map(), nullptr);
+        EXPECT_EQ(position(), (MapPosition{1, 3})) << "the page of the highest level";
+        EXPECT_FALSE(infoShown());
+        EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), level);
+        EXPECT_EQ(log.count("is not a level of the game"), 1u);
+    }
+}
+
 TEST_F(SceneNavigationTest, TheMapNeverOpensBeyondTheLevelsTheRecordUnlocks) {
     launchWith(5);
     DataCenter::getInstance()->setPlayLevelID(200);  // e.g. a level tried out in the editor
