@@ -49,9 +49,13 @@ TEST_F(ResourceFolderTest, EveryImageIsEncipheredAndDecodesThroughTheReader) {
         }
         ++images;
         const std::string rel = fs::relative(entry.path(), resDir()).generic_string();
+        // The cipher byte is the key byte XOR the file length's low byte, so a file whose
+        // length matches the key byte is stored byte for byte: that one is not a fault.
+        const auto size = static_cast<unsigned long>(fs::file_size(entry.path()));
+        const bool identityByte = ((BUBBLE_KEY_GLOBAL ^ size) & 0xFFu) == 0;
         const auto head = rawBytes(entry.path(), 8);
-        EXPECT_FALSE(startsWith(head, kPngSignature) || startsWith(head, kJpegStart))
-            << rel << " is stored plain";
+        EXPECT_EQ(identityByte, startsWith(head, kPngSignature) || startsWith(head, kJpegStart))
+            << rel << (identityByte ? " should be unchanged by the cipher" : " is stored plain");
         engine::Texture* texture = loadTexture(rel);
         ASSERT_NE(texture, nullptr) << rel << " does not decode through the reader";
         EXPECT_GT(texture->getPixelsWide(), 0) << rel;
