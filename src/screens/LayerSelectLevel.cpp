@@ -362,6 +362,11 @@ void LayerSelectLevel::onEnter() {
 
 void LayerSelectLevel::onExit() {
     AudioManager::getInstance()->stopBgMusic();
+    // Entering again registers a new one.
+    if (m_stripListener) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_stripListener);
+        m_stripListener = nullptr;
+    }
     Layer::onExit();
 }
 
@@ -380,6 +385,7 @@ void LayerSelectLevel::registerTouches() {
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, m_panelBg);
+    m_stripListener = listener;
 }
 
 void LayerSelectLevel::onStripTouchEnded(engine::Vec2 end) {

@@ -13,6 +13,7 @@
 class MapPictureStrip;
 
 namespace engine {
+class EventListenerTouchOneByOne;
 class Sprite;
 class Timeline;
 namespace ui {
@@ -146,5 +147,7 @@ private:
     std::vector<engine::Sprite*> m_routePoints;
 
     engine::Vec2 m_stripHome;
+    // Held by the event dispatcher while the map is in the running scene.
+    engine::EventListenerTouchOneByOne* m_stripListener = nullptr;
     std::unique_ptr<MapPictureStrip> m_pictures;
 };
