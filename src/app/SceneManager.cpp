@@ -8,6 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "play/LayerBubbleLine.h"
+#include "play/LayerBubbleSteer.h"
 #include "screens/LayerBuyBostter.h"
 #include "screens/LayerSelectLevel.h"
 #include "screens/MapPosition.h"
@@ -124,7 +125,8 @@ void SceneManager::stopLoading() {
 engine::Layer* SceneManager::createPlayLayer(const LevelConfig& config) {
     if (config.getPlayType() == PLAY_TYPE_LINE)
         return LayerBubbleLine::create();
-    // The wheel's play layer is not part of the game yet.
+    if (config.getPlayType() == PLAY_TYPE_STEER)
+        return LayerBubbleSteer::create();
     engine::log("SCENE: no play layer for level %d (mode %d); staying", config.getLevelID(),
                 static_cast<int>(config.getPlayType()));
     return nullptr;

@@ -2,6 +2,12 @@
 
 #include "engine/core/Vec2.h"
 
+// One dot of an aim line, drawn at the midpoint of a traced step.
+struct AimDot {
+    engine::Vec2 position;  // midpoint of the step
+    float rotation = 0.0f;  // degrees, the platform's clockwise rotation
+};
+
 // The aim's plain rules: the allowed directions, the cannon's turn and the dot pulse.
 namespace aim_rules {
 

@@ -3,7 +3,10 @@
 namespace board_rules {
 
 bool isFullRow(const LevelConfig& level, int boardRow) {
-    return level.isLineMost(boardRow - kFirstRow);
+    // The level's rule goes by the parity of its row and knows rows from 0 on; a row above
+    // the level is asked as the level row of the same parity.
+    const int levelRow = boardRow - kFirstRow;
+    return level.isLineMost(levelRow >= 0 ? levelRow : ((levelRow % 2) + 2) % 2);
 }
 
 std::array<Pos, 6> neighbourCells(Pos cell, bool fullRow) {
@@ -18,6 +21,8 @@ std::array<Pos, 6> neighbourCells(Pos cell, bool fullRow) {
 }
 
 bool isPlayableCell(const LevelConfig& level, Pos cell) {
+    if (level.getPlayType() == PLAY_TYPE_STEER)
+        return BoardMatrix<int>::contains(cell);
     if (cell.x < kFirstRow || cell.x > kLastRow || cell.y < kFirstColumn)
         return false;
     const int lastColumn = isFullRow(level, cell.x) ? kLastColumn : kLastColumn - 1;

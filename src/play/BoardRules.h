@@ -32,14 +32,16 @@ constexpr Pos fromLevelCell(int levelRow, int levelColumn) {
 }
 
 // Whether a board row is a full row of 11 cells (else a short row of 10, shifted right by one
-// radius), as the level definition says.
+// radius), as the level definition says. Rows above the level (a turned wheel reaches them)
+// alternate on with the same parity.
 bool isFullRow(const LevelConfig& level, int boardRow);
 
 // The six neighbours of a cell, in the order every walk over neighbours uses.
 std::array<Pos, 6> neighbourCells(Pos cell, bool fullRow);
 
-// A cell a bubble may occupy: rows 10 to 399, columns 10 to 20 of a full row or 10 to 19 of a
-// short one.
+// A cell a bubble may occupy. Line mode: rows 10 to 399, columns 10 to 20 of a full row or 10
+// to 19 of a short one. A wheel turns its cells anywhere, so in steer mode every cell of the
+// matrix may hold a bubble.
 bool isPlayableCell(const LevelConfig& level, Pos cell);
 
 template <typename Board>
@@ -59,6 +61,22 @@ std::vector<Pos> occupiedNeighbours(const Board& board, const LevelConfig& level
 }
 
 namespace detail {
+
+// The occupied cells of rows [firstRow, lastRow] x columns [firstColumn, lastColumn] that the
+// support fill left unvisited, in row-major order.
+template <typename Board>
+std::vector<Pos> unvisitedBubbles(const Board& board, const BoardMatrix<int>& marks, int firstRow,
+                                  int lastRow, int firstColumn, int lastColumn) {
+    std::vector<Pos> loose;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const Pos cell{row, column};
+            if (marks.at(cell) == kMarkUnvisited && isOccupied(board, cell))
+                loose.push_back(cell);
+        }
+    }
+    return loose;
+}
 
 // Depth first from `start`, in the order a recursive walk would visit: a cell joins `group`
 // when first reached and its own neighbours are walked before its later siblings.
@@ -153,15 +171,18 @@ std::vector<Pos> cellsCutFromCeiling(const Board& board, const LevelConfig& leve
     }
     for (int column = kFirstColumn; column <= kLastColumn; ++column)
         spreadSupport(board, level, marks, Pos{kFirstRow, column});
-    std::vector<Pos> loose;
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-        for (int column = kFirstColumn; column <= kLastColumn; ++column) {
-            const Pos cell{row, column};
-            if (marks.at(cell) == kMarkUnvisited && isOccupied(board, cell))
-                loose.push_back(cell);
-        }
-    }
-    return loose;
+    return detail::unvisitedBubbles(board, marks, kFirstRow, kLastRow, kFirstColumn, kLastColumn);
+}
+
+// Steer mode: every occupied cell of the whole matrix that no chain of bubbles joins to the
+// wheel's hub, in row-major order (a turned wheel has bubbles outside the level's columns).
+template <typename Board>
+std::vector<Pos> cellsCutFromHub(const Board& board, const LevelConfig& level,
+                                 BoardMatrix<int>& marks, Pos hub) {
+    marks.fill(kMarkUnvisited);
+    spreadSupport(board, level, marks, hub);
+    return detail::unvisitedBubbles(board, marks, 0, BoardMatrix<int>::kRows - 1, 0,
+                                    BoardMatrix<int>::kColumns - 1);
 }
 
 }  // namespace board_rules

@@ -12,6 +12,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "play/AimRules.h"
 #include "play/BoardMatrix.h"
 #include "play/BubbleBoard.h"
 
@@ -254,6 +255,9 @@ protected:
     // A dot of the aim line showing a bubble of `type`, reused from earlier aim lines when
     // one is free; the caller adds it to the board panel and to dotList.
     engine::Sprite* takeDot(int type);
+    // The traced dots as sprites of the shot bubble's type on the board panel, at `zOrder`,
+    // each appended to dotList.
+    void addAimDots(const std::vector<AimDot>& dots, int zOrder);
 
 private:
     // The dot sprites of the current aim line go back to the pool.

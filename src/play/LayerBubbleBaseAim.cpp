@@ -97,6 +97,20 @@ engine::Sprite* LayerBubbleBase::takeDot(int type) {
     return dot.get();
 }
 
+void LayerBubbleBase::addAimDots(const std::vector<AimDot>& dots, int zOrder) {
+    const int type = shotBubble != nullptr ? shotBubble->getBubbleType() : BUBBLE_BLUE;
+    for (const AimDot& dot : dots) {
+        engine::Sprite* sprite = takeDot(type);
+        if (sprite == nullptr)
+            continue;
+        sprite->setScale(0.2f);
+        boardPanel->addChild(sprite, zOrder);
+        sprite->setPosition(dot.position);
+        sprite->setRotation(dot.rotation);
+        dotList.push_back(sprite);
+    }
+}
+
 bool LayerBubbleBase::isExchange(engine::Vec2 worldPoint) {
     const engine::Vec2 origin =
         exchangeArea->getParent()->convertToWorldSpace(exchangeArea->getPosition());

@@ -134,8 +134,10 @@ void LayerBubbleBase::stopShoot() {
                 break;
             case BUBBLE_THUNDER: {
                 const float y = b->getPositionY();
+                // A wheel's hub holds the wheel: lightning passes it by, as a bomb's blast does.
                 for (int col = board_rules::kFirstColumn; col <= board_rules::kLastColumn; ++col) {
-                    if (board.at(Pos{n.x, col}))
+                    const BBubble* struck = board.at(Pos{n.x, col});
+                    if (struck != nullptr && struck->getBubbleType() != BUBBLE_STEERING)
                         take(Pos{n.x, col});
                 }
                 playEffectLighting({boardPanel->getBoundingBox().size.width / 2, y});
@@ -279,6 +281,9 @@ void LayerBubbleBase::dropBubble(BBubble* bubble) {
     if (bone) {
         BBubble* flying = BBubble::createBubble(BUBBLE_BONE_FLYING, false);
         if (flying != nullptr) {
+            // A bone no shot counted on (a wheel threw it off between shots) still reaches the
+            // counter, but shows no pop-up: its points would count down a later shot's.
+            flying->discarded = bubble->discarded;
             addChild(flying);
             flying->setPosition(boardToWorld(bubble->getPosition()));
             const engine::Vec2 counter =
@@ -312,9 +317,13 @@ void LayerBubbleBase::dropBubble(BBubble* bubble) {
     }
 
     if (Tools::isContainsBubble(bubbleList, bubble)) {
-        --pendingDrops;
+        // Only the drops a shot counted count down: a discarded bubble was never counted, and
+        // the win finale drops with no count, so neither reaches the shot's end again.
+        const bool counted = !bubble->discarded && pendingDrops > 0;
+        if (counted)
+            --pendingDrops;
         removeFromBubbleList(bubble);
-        if (!bubble->discarded && pendingDrops == 0)
+        if (counted && pendingDrops == 0)
             dropBubbleOver();
         if (bone)
             bubble->removeFromParent();

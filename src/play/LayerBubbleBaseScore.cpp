@@ -101,7 +101,7 @@ void LayerBubbleBase::addScore(int points, engine::Vec2 position) {
     scoreBar->setPercent(percent);
     stars = score_rules::starsFor(percent, stars);
 
-    --pendingScores;
-    if (pendingScores == 0)
+    // Never below 0: a pop-up no shot counted (none should come) cannot hold up the next one.
+    if (pendingScores > 0 && --pendingScores == 0)
         dropBubbleAMOver();
 }

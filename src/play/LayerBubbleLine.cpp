@@ -15,6 +15,8 @@
 namespace {
 // Scroll speed, in units a second.
 constexpr float kScrollSpeed = 200.0f;
+// The aim line's dots draw above the board's bubbles.
+constexpr int kDotZ = 10;
 }  // namespace
 
 LayerBubbleLine* LayerBubbleLine::create() {
@@ -47,17 +49,7 @@ void LayerBubbleLine::drawSegment(engine::Vec2 start, float angle) {
     traceCell = trace.traceCell;
     landingCell = trace.landingCell;
     tracedSteps = trace.steps;
-    const int type = shotBubble != nullptr ? shotBubble->getBubbleType() : BUBBLE_BLUE;
-    for (const AimDot& dot : trace.dots) {
-        engine::Sprite* sprite = takeDot(type);
-        if (sprite == nullptr)
-            continue;
-        sprite->setScale(0.2f);
-        boardPanel->addChild(sprite, 10);
-        sprite->setPosition(dot.position);
-        sprite->setRotation(dot.rotation);
-        dotList.push_back(sprite);
-    }
+    addAimDots(trace.dots, kDotZ);
 }
 
 Pos LayerBubbleLine::checkPosBySegment(engine::Vec2 from, engine::Vec2 to) {

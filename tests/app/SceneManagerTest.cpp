@@ -9,10 +9,14 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/GameHarness.h"
 #include "game/MapFixture.h"
+#include "play/BBubble.h"
+#include "play/LayerBubbleLine.h"
+#include "play/LayerBubbleSteer.h"
 #include "screens/LayerSelectLevel.h"
 #include "screens/MapPosition.h"
 
@@ -97,6 +101,27 @@ TEST_F(SceneManagerTest, ALevelOutsideTheGameStartsNothing) {
         step(2);
         EXPECT_EQ(runningScene(), before) << "level " << level;
         EXPECT_EQ(log.count("is not a level of the game"), 1u) << "level " << level;
+    }
+}
+
+TEST_F(SceneManagerTest, EachLevelPlaysInTheLayerOfItsMode) {
+    launch();
+    DataCenter* data = DataCenter::getInstance();
+    // Level 1 hangs from the ceiling; level 3 is the first wheel.
+    for (int level : {1, 3}) {
+        data->setPlayLevelID(level);
+        SceneManager::getInstance()->showLevel();
+        step(2);
+        ASSERT_FALSE(runningScene()->getChildren().empty());
+        engine::Node* layer = runningScene()->getChildren()[0];
+        if (level == 1) {
+            EXPECT_NE(dynamic_cast<LayerBubbleLine*>(layer), nullptr);
+        } else {
+            auto* wheel = dynamic_cast<LayerBubbleSteer*>(layer);
+            ASSERT_NE(wheel, nullptr);
+            ASSERT_NE(wheel->getCentreBubble(), nullptr);
+            EXPECT_EQ(wheel->getCentreBubble()->getPos(), (Pos{16, 15}));
+        }
     }
 }
 

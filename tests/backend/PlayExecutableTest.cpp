@@ -56,6 +56,18 @@ protected:
         return nullptr;
     }
     std::string analytics() { return blackbox::slurp(dir_ / "data" / "analytics.jsonl"); }
+    // The first node of a scene dump with that name, depth first, or null.
+    static const rapidjson::Value* findNamed(const rapidjson::Value& node, const char* name) {
+        if (node.HasMember("name") && std::string(node["name"].GetString()) == name)
+            return &node;
+        if (node.HasMember("children")) {
+            for (const auto& child : node["children"].GetArray()) {
+                if (const rapidjson::Value* found = findNamed(child, name))
+                    return found;
+            }
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(PlayExecutableTest, WinsOneFixtureLevelAndLosesAnother) {
@@ -101,6 +113,53 @@ TEST_F(PlayExecutableTest, WinsOneFixtureLevelAndLosesAnother) {
                              R"("call":"failLevel","args":{"level":"2")"}) {
         EXPECT_NE(log.find(call), std::string::npos) << call << "\n" << log;
     }
+}
+
+// Level 3, the first wheel, played to its end: every couple of seconds one tap, at the first
+// of the level's three bones still on the board (found by the name of its cell, however the
+// wheel has turned it), a little to its right so the shot glances and turns the wheel, or
+// else beside the hub.
+TEST_F(PlayExecutableTest, PlaysTheFirstWheelToItsWin) {
+    fs::create_directories(dir_ / "data");
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    ASSERT_TRUE(store.openFile((dir_ / "data" / "bubble.sqlite").string()));
+    store.setStringForKey("BUBBLE_DATA", R"({"currentLevel":3,"lifeNum":5,"coinNum":0})");
+    store.openInMemory();
+    {
+        std::ofstream script(dir_ / "wheel.txt");
+        const char* const targets[] = {"Bubble_20_16 20 0", "Bubble_19_16 20 0",
+                                       "Bubble_14_12 20 0", "Bubble_16_15 80 0"};
+        // A tap in the ready state shoots, and the others of its turn come while it flies.
+        for (int frame = 60; frame < 3600; frame += 150) {
+            for (int i = 0; i < 4; ++i) script << frame + 2 * i << " tap @?" << targets[i] << "\n";
+        }
+    }
+    const blackbox::Outcome o =
+        run({"--headless", "--level", "3", "--input", "wheel.txt", "--frames", "3900",
+             "--screenshot", "700:turning.png", "--dump", "3900:end.json"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err.find("PLAY:"), std::string::npos) << o.err;
+
+    rapidjson::Document record = save();
+    const rapidjson::Value* three = levelRecord(record, 3);
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ((*three)["playTimes"].GetInt(), 1);
+    EXPECT_EQ((*three)["winTimes"].GetInt(), 1);
+    EXPECT_EQ((*three)["lostTimes"].GetInt(), 0);
+    EXPECT_GT((*three)["maxScore"].GetUint(), 0u);
+    EXPECT_GE((*three)["starNum"].GetInt(), 1);
+    EXPECT_EQ(record["currentLevel"].GetInt(), 4);
+    EXPECT_NE(analytics().find(R"("call":"finishLevel","args":{"level":"3")"), std::string::npos);
+
+    // The win dialog is up, over the board with all three bones collected.
+    rapidjson::Document dump;
+    dump.Parse(blackbox::slurp(dir_ / "end.json").c_str());
+    ASSERT_TRUE(dump.IsObject());
+    EXPECT_NE(findNamed(dump, "BubbleWinLayer"), nullptr);
+    const rapidjson::Value* bones = findNamed(dump, "Label_getbone");
+    ASSERT_NE(bones, nullptr);
+    EXPECT_STREQ((*bones)["text"].GetString(), "3/3");
+    EXPECT_TRUE(fs::exists(dir_ / "turning.png"));
 }
 
 TEST_F(PlayExecutableTest, LevelOptionTakesOnlyALevelOfTheGame) {

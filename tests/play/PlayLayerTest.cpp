@@ -47,7 +47,9 @@ std::string PlayLayerTest::saveRecord(int currentLevel, int coins, int lives) {
 }
 
 void PlayLayerTest::TearDown() {
-    layer_ = nullptr;
+    board_ = nullptr;
+    line_ = nullptr;
+    wheel_ = nullptr;
     GameTest::TearDown();
 }
 
@@ -56,6 +58,17 @@ LayerBubbleLine* PlayLayerTest::play(const FixtureLevel& level) {
 }
 
 LayerBubbleLine* PlayLayerTest::play(const FixtureLevel& level, const std::string& save) {
+    line_ = start<LayerBubbleLine>(level, save);
+    return line_;
+}
+
+LayerBubbleSteer* PlayLayerTest::playWheel(const FixtureLevel& level, const std::string& save) {
+    wheel_ = start<LayerBubbleSteer>(level, save);
+    return wheel_;
+}
+
+template <typename Layer>
+Layer* PlayLayerTest::start(const FixtureLevel& level, const std::string& save) {
     auto& store = engine::KeyValueStore::getInstance();
     store.setStringForKey("LEVELCONFIG" + std::to_string(level.id), levelText(level));
     if (!save.empty())
@@ -67,21 +80,22 @@ LayerBubbleLine* PlayLayerTest::play(const FixtureLevel& level, const std::strin
     data->setPlayLevelID(level.id);
     if (level.maxScore != 0)
         data->getLevelConfig(level.id)->setMaxScore(level.maxScore);
-    layer_ = LayerBubbleLine::create();
-    if (layer_ == nullptr)
+    Layer* layer = Layer::create();
+    board_ = layer;
+    if (layer == nullptr)
         return nullptr;
     engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer_);
+    scene->addChild(layer);
     runScene(scene);
-    return layer_;
+    return layer;
 }
 
 engine::Vec2 PlayLayerTest::toWorld(engine::Vec2 boardPoint) const {
-    return layer_->getBoardPanel()->convertToWorldSpace(boardPoint);
+    return board_->getBoardPanel()->convertToWorldSpace(boardPoint);
 }
 
 engine::Vec2 PlayLayerTest::cannonPosition() const {
-    return findNode(layer_->getBoardPanel(), "Image_cannon")->getPosition();
+    return findNode(board_->getBoardPanel(), "Image_cannon")->getPosition();
 }
 
 engine::Vec2 PlayLayerTest::aimPoint(double degrees) const {
@@ -98,30 +112,30 @@ void PlayLayerTest::touchAt(engine::Vec2 boardPoint) {
 }
 
 void PlayLayerTest::aimAtCell(Pos cell) {
-    touchBegan(toWorld(layer_->getMarixBubblePosition(cell)));
+    touchBegan(toWorld(board_->getMarixBubblePosition(cell)));
     step();
 }
 
 void PlayLayerTest::shootInto(Pos target) {
     aimAtCell(target);
-    ASSERT_EQ(layer_->getLandingCell(), target);
-    touchEnded(toWorld(layer_->getMarixBubblePosition(target)));
+    ASSERT_EQ(board_->getLandingCell(), target);
+    touchEnded(toWorld(board_->getMarixBubblePosition(target)));
     step();
     settle();
 }
 
 void PlayLayerTest::settle() {
     for (int i = 0; i < 1200; ++i) {
-        const _GAME_STATUS status = layer_->getGameStatus();
+        const _GAME_STATUS status = board_->getGameStatus();
         if (status == GAME_STATUS_READY || status == GAME_STATUS_WON ||
             status == GAME_STATUS_FAILED ||
-            (status == GAME_STATUS_SHOOTING && layer_->getSaveLayer() != nullptr))
+            (status == GAME_STATUS_SHOOTING && board_->getSaveLayer() != nullptr))
             break;
         step();
     }
 }
 
 int PlayLayerTest::typeAt(int levelRow, int levelColumn) const {
-    const BBubble* b = layer_->bubbleAt(board_rules::fromLevelCell(levelRow, levelColumn));
+    const BBubble* b = board_->bubbleAt(board_rules::fromLevelCell(levelRow, levelColumn));
     return b ? b->getBubbleType() : 0;
 }

@@ -7,8 +7,9 @@
 #include "engine/core/Vec2.h"
 #include "game/GameHarness.h"
 #include "play/LayerBubbleLine.h"
+#include "play/LayerBubbleSteer.h"
 
-// A small level played in the real line-mode layer on the headless game. The level text goes
+// A small level played in the real play layer of its mode on the headless game. The level text goes
 // into the store under "LEVELCONFIG<n>" before launch, as an edited level would, so the layer
 // builds it through the data store like any other.
 struct FixtureLevel {
@@ -33,8 +34,13 @@ protected:
     LayerBubbleLine* play(const FixtureLevel& level);
     // The same after `save` has been stored as the player's record.
     LayerBubbleLine* play(const FixtureLevel& level, const std::string& save);
+    // The same for a wheel (the level holds a hub), in the steer-mode layer.
+    LayerBubbleSteer* playWheel(const FixtureLevel& level, const std::string& save = "");
 
-    LayerBubbleLine& layer() { return *layer_; }
+    LayerBubbleLine& layer() { return *line_; }
+    LayerBubbleSteer& wheel() { return *wheel_; }
+    // The layer in play, whichever its mode.
+    LayerBubbleBase& board() { return *board_; }
     engine::Vec2 toWorld(engine::Vec2 boardPoint) const;
     engine::Vec2 cannonPosition() const;
     // A point 300 units from the cannon in a direction given in degrees (counter-clockwise
@@ -44,7 +50,7 @@ protected:
     void touchAt(engine::Vec2 boardPoint);
     void shootAt(double degrees) { touchAt(aimPoint(degrees)); }
     // Aims at the centre of a board cell and shoots.
-    void shootAtCell(Pos cell) { touchAt(layer_->getMarixBubblePosition(cell)); }
+    void shootAtCell(Pos cell) { touchAt(board_->getMarixBubblePosition(cell)); }
     // Only the aim: a touch that begins there (and stays down).
     void aimAtCell(Pos cell);
     // Aims at `target`, checks that the aim line ends there, releases and settles.
@@ -55,5 +61,11 @@ protected:
     int typeAt(int levelRow, int levelColumn) const;
 
 private:
-    LayerBubbleLine* layer_ = nullptr;
+    // Stores the level and the record, launches the game and shows a new layer of that mode.
+    template <typename Layer>
+    Layer* start(const FixtureLevel& level, const std::string& save);
+
+    LayerBubbleBase* board_ = nullptr;
+    LayerBubbleLine* line_ = nullptr;
+    LayerBubbleSteer* wheel_ = nullptr;
 };

@@ -43,8 +43,22 @@ protected:
         l.shots = shots;
         return l;
     }
+    // The same shots at a small wheel: a hub in the middle of three rows.
+    static FixtureLevel wheelLevel(int id, std::vector<int> shooters) {
+        FixtureLevel l = level(id, std::move(shooters));
+        l.rows = {{},
+                  {},
+                  {},
+                  {},
+                  {},
+                  {0, 0, 0, 0, B, G, 0, 0, 0, 0},
+                  {0, 0, 0, 0, G, BUBBLE_STEERING, B, 0, 0, 0, 0},
+                  {0, 0, 0, 0, B, G, 0, 0, 0, 0}};
+        for (std::size_t r = 0; r < 5; ++r) l.rows[r].assign(r % 2 == 0 ? 11 : 10, 0);
+        return l;
+    }
     engine::Node* bottom(const std::string& path) {
-        return findNode(layer().getBoardPanel()->getParent(), "Panel_bottom/" + path);
+        return findNode(board().getBoardPanel()->getParent(), "Panel_bottom/" + path);
     }
     void tapCentre(engine::Node* node) {
         ASSERT_NE(node, nullptr);
@@ -62,38 +76,46 @@ protected:
 };
 
 TEST_F(PlayShopTest, AnEmptyBoosterOpensTheShopAndTheBoughtOneIsUsedAtOnce) {
-    for (const BoosterCase& c : kBoosters) {
-        SCOPED_TRACE(c.panel);
-        ASSERT_NE(play(level(9, {R, Y, Y, R}), noBoosters(30)), nullptr);
-        DataCenter* data = DataCenter::getInstance();
-        EXPECT_EQ(count(c.panel), "+");
-        tapCentre(bottom(std::string(c.panel) + "/" + c.button));
-        ASSERT_NE(shop(), nullptr);
-        EXPECT_EQ(shop()->getBuyItem().type, c.type);
-        EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_READY);
-        stepSeconds(0.6f);
-        engine::Node* offer = findNode(shop(), "BuyItemLayer/Panel_root/Panel_popup/Button_item1");
-        tapCentre(offer);
-        EXPECT_EQ(shop(), nullptr);
-        EXPECT_EQ(data->getCoinNum(), 20u);
-        EXPECT_EQ((data->*c.stock)(), 4);
-        EXPECT_EQ(count(c.panel), "4");
-        switch (c.type) {
-            case BUY_ITEM_RAINBOW:
-                EXPECT_EQ(layer().getShotBubble()->getBubbleType(), BUBBLE_RAINBOW);
-                break;
-            case BUY_ITEM_BUBBLE_BOX:
-                EXPECT_EQ(layer().getShotsLeft(), 25);
-                break;
-            default:
-                EXPECT_NE(layer().getThirdBubble(), nullptr);
-                break;
+    for (bool onWheel : {false, true}) {
+        for (const BoosterCase& c : kBoosters) {
+            SCOPED_TRACE(testing::Message() << c.panel << (onWheel ? " on a wheel" : ""));
+            if (onWheel)
+                ASSERT_NE(playWheel(wheelLevel(9, {R, Y, Y, R}), noBoosters(30)), nullptr);
+            else
+                ASSERT_NE(play(level(9, {R, Y, Y, R}), noBoosters(30)), nullptr);
+            DataCenter* data = DataCenter::getInstance();
+            EXPECT_EQ(count(c.panel), "+");
+            tapCentre(bottom(std::string(c.panel) + "/" + c.button));
+            ASSERT_NE(shop(), nullptr);
+            EXPECT_EQ(shop()->getBuyItem().type, c.type);
+            EXPECT_EQ(board().getGameStatus(), GAME_STATUS_READY);
+            stepSeconds(0.6f);
+            engine::Node* offer =
+                findNode(shop(), "BuyItemLayer/Panel_root/Panel_popup/Button_item1");
+            tapCentre(offer);
+            EXPECT_EQ(shop(), nullptr);
+            EXPECT_EQ(data->getCoinNum(), 20u);
+            EXPECT_EQ((data->*c.stock)(), 4);
+            EXPECT_EQ(count(c.panel), "4");
+            switch (c.type) {
+                case BUY_ITEM_RAINBOW:
+                    EXPECT_EQ(board().getShotBubble()->getBubbleType(), BUBBLE_RAINBOW);
+                    break;
+                case BUY_ITEM_BUBBLE_BOX:
+                    EXPECT_EQ(board().getShotsLeft(), 25);
+                    break;
+                default:
+                    EXPECT_NE(board().getThirdBubble(), nullptr);
+                    break;
+            }
+            // Play goes on: the next shot leaves, and lands.
+            shootAt(80);
+            EXPECT_NE(board().getShotsFired(), 0);
+            settle();
+            EXPECT_EQ(board().getGameStatus(), GAME_STATUS_READY);
+            TearDown();
+            SetUp();
         }
-        // Play goes on: the next shot leaves.
-        shootAt(80);
-        EXPECT_NE(layer().getShotsFired(), 0);
-        TearDown();
-        SetUp();
     }
 }
 
