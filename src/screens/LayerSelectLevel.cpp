@@ -345,7 +345,8 @@ void LayerSelectLevel::onEnter() {
     SceneManager::getInstance()->stopLoading();
     registerTouches();
     if (m_panelBg) {
-        m_panelBg->setPosition(m_stripHome.x - (pageIndex() - 1) * PAGE_WIDTH, m_stripHome.y);
+        m_panelBg->setPosition(m_stripHome.x - (pageIndex() - 1) * MapPictureStrip::PAGE_WIDTH,
+                               m_stripHome.y);
     }
     startPuppyIdle();
     refreshRoutePoints();
@@ -437,7 +438,7 @@ void LayerSelectLevel::foreBG() {
     }
     m_facingForward = false;
     puppyRun();
-    turnPage(from, PAGE_WIDTH);
+    turnPage(from, MapPictureStrip::PAGE_WIDTH);
 }
 
 void LayerSelectLevel::nextBG() {
@@ -459,7 +460,7 @@ void LayerSelectLevel::nextBG() {
     }
     m_facingForward = true;
     puppyRun();
-    turnPage(from, -PAGE_WIDTH);
+    turnPage(from, -MapPictureStrip::PAGE_WIDTH);
 }
 
 void LayerSelectLevel::turnPage(int from, float dx) {

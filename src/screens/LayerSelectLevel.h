@@ -36,7 +36,6 @@ public:
     static constexpr const char* LAYOUT_FILE = "MapSceneLand2.csb";
     static constexpr const char* INFO_LAYOUT_FILE = "BubbleLevelLayer.csb";
     static constexpr const char* LEVEL_FONT = "common/font/BubbleLevelFont.fnt";
-    static constexpr float PAGE_WIDTH = 768.0f;
     static constexpr float TURN_SECONDS = 0.5f;
     // A touch that ends farther than this from where it began is a swipe.
     static constexpr float SWIPE_DISTANCE = 50.0f;
