@@ -13,7 +13,7 @@ class ImageView;
 }  // namespace engine
 
 // The pictures behind the level map. Each scene picture is three page-wide JPEGs; decoded they
-// take 3.5 MB a page, so only the pages on screen and one on either side are kept, and the
+// take 3.3 MiB a page, so only the pages on screen and one on either side are kept, and the
 // scene pictures that have none of them are hidden (nothing of theirs is in sight). Every
 // scene picture within reach of the screen is shown, whatever the layout said.
 class MapPictureStrip {
