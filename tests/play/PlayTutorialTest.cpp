@@ -5,7 +5,10 @@
 #include <string>
 
 #include "PlayLayerTest.h"
+#include "app/SceneManager.h"
+#include "data/DataCenter.h"
 #include "engine/device/Device.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "play/BBubble.h"
 #include "text/BubbleLanguage.h"
@@ -150,6 +153,41 @@ TEST_F(PlayTutorialTest, UsingABoosterOrExchangingRemovesTheHint) {
         TearDown();
         SetUp();
     }
+}
+
+// Level 3, the first wheel, as the game starts it: the wheel demonstration shows over the real
+// wheel, turns its miniature, and the first shot takes it away.
+TEST_F(PlayTutorialTest, TheFirstWheelLevelShowsTheWheelDemonstrationUntilTheFirstShot) {
+    launch();
+    SceneManager::getInstance()->showLoading();
+    DataCenter::getInstance()->setPlayLevelID(3);
+    SceneManager::getInstance()->showLevel();
+    step(2);
+    ASSERT_EQ(runningScene()->getChildrenCount(), 1u);
+    engine::Node* play = runningScene()->getChildren().front();
+    auto tech = [play]() -> LayerTech* {
+        for (engine::Node* child : play->getChildren()) {
+            if (auto* found = dynamic_cast<LayerTech*>(child))
+                return found;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(tech(), nullptr);
+    engine::Node* panel = findNode(tech(), "TechLayer/Panel_root/Panel_popup/Panel2");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(findNode(panel, "Image_tech/Label1"))->getString(),
+              textOf("TEXT_HELP_ROTATE"));
+    engine::Node* stage = findNode(panel, "Panel_turn");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_GT(stage->getChildrenCount(), 20u);
+    stepSeconds(2.0f);
+    touchBegan({320, 700});
+    step();
+    EXPECT_NE(tech(), nullptr);
+    touchEnded({320, 700});
+    step();
+    EXPECT_EQ(tech(), nullptr);
 }
 
 }  // namespace
