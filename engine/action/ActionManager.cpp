@@ -137,6 +137,10 @@ void ActionManager::resumeTarget(Node* target) {
         entry->paused = false;
 }
 
+void ActionManager::pauseAllTargets() {
+    for (TargetEntry* entry : entries_) entry->paused = true;
+}
+
 void ActionManager::compact() {
     std::vector<Ref*> toRelease(graveyard_.begin(), graveyard_.end());
     graveyard_.clear();

@@ -30,6 +30,8 @@ public:
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    // Pauses every target that has actions now (until it is resumed, as on entering again).
+    void pauseAllTargets();
 
     // Marks the start of a frame: actions added from now until the end of update() step by
     // zero in this frame (their instant parts happen) and count time from the next frame,

@@ -1,6 +1,5 @@
 #include "engine/action/TintBy.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Node.h"
@@ -9,8 +8,8 @@ namespace engine {
 
 namespace {
 std::uint8_t shift(std::uint8_t from, std::int16_t delta, float t) {
-    long value = std::lround(static_cast<float>(from) + static_cast<float>(delta) * t);
-    return static_cast<std::uint8_t>(std::clamp(value, 0L, 255L));
+    const long value = std::lround(static_cast<float>(from) + static_cast<float>(delta) * t);
+    return static_cast<std::uint8_t>(((value % 256) + 256) % 256);
 }
 }  // namespace
 

@@ -19,7 +19,7 @@ int HeadlessRunner::run(Application& application, const RunScript& script) {
         // A stopped frame loop still counts its frames, as wall time would pass in a window.
         if (director->isAnimating())
             director->step(kFrameTime);
-        player.takePicturesFor(frame);
+        player.afterFrame(frame);
         if (player.isLastFrame(frame))
             break;
     }

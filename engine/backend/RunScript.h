@@ -42,7 +42,12 @@ struct RunScript {
         std::string path;
     };
 
-    long frames = 0;                     // 0: until the game ends (or the window closes)
+    long frames = 0;  // 0: until the game ends (or the window closes)
+    // After this frame every running action is paused, so the screen stands still while the
+    // game runs on (to measure an idle screen); 0: never.
+    long freezeAt = 0;
+    // The window reports its frames stepped and drawn once a second.
+    bool frameStats = false;
     std::string inputName;               // names the input script in messages
     std::vector<ScriptedTouch> touches;  // ordered by frame
     std::vector<Shot> screenshots;       // ordered by frame, PNG files

@@ -41,15 +41,13 @@ SDL_Surface* renderRunningScene(int width, int height) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    SDL_SetRenderDrawColor(software, 0, 0, 0, 255);
-    SDL_RenderClear(software);
     {
-        SdlRenderer renderer(software);
-        renderer.beginFrame(width, height, director->getVisibleOrigin(), visible.height);
+        SdlRenderer renderer(software, surface->format->format, SdlRenderer::Output::Picture);
+        renderer.setOutput(width, height, director->getVisibleOrigin(), visible.height);
+        renderer.beginDrawing();
         director->drawScene(renderer);
-        renderer.endFrame();
+        renderer.endDrawing();
     }
-    SDL_RenderPresent(software);
     SDL_DestroyRenderer(software);
     return surface;
 }

@@ -1,5 +1,6 @@
 #include "engine/backend/ScriptPlayer.h"
 
+#include "engine/action/ActionManager.h"
 #include "engine/backend/SceneDump.h"
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Log.h"
@@ -67,7 +68,9 @@ void ScriptPlayer::queueTouchesFor(long frame) {
     }
 }
 
-void ScriptPlayer::takePicturesFor(long frame) {
+void ScriptPlayer::afterFrame(long frame) {
+    if (frame == script_.freezeAt)
+        Director::getInstance()->getActionManager()->pauseAllTargets();
     const std::size_t shotsEnd = entriesUpTo(script_.screenshots, nextShot_, frame);
     for (; nextShot_ < shotsEnd; ++nextShot_) {
         const auto& shot = script_.screenshots[nextShot_];

@@ -7,7 +7,8 @@
 namespace engine {
 
 // Plays a RunScript frame by frame for a run loop: touches go to the director's event
-// dispatcher before their frame is stepped, screenshots and dumps are saved after it. A named
+// dispatcher before their frame is stepped, screenshots and dumps are saved after it (and the
+// actions frozen). A named
 // node that is not on screen, a screenshot or a dump that cannot be written is logged and
 // remembered; the run goes on and the exit code tells.
 class ScriptPlayer {
@@ -20,7 +21,8 @@ public:
     explicit ScriptPlayer(const RunScript& script) : script_(script) {}
 
     void queueTouchesFor(long frame);
-    void takePicturesFor(long frame);
+    // Screenshots and dumps of the frame just stepped, and the freeze.
+    void afterFrame(long frame);
     bool isLastFrame(long frame) const { return script_.frames > 0 && frame >= script_.frames; }
     // 0 when everything the script asked for happened.
     int exitCode() const;

@@ -1,48 +1,79 @@
 #include "engine/backend/SdlRenderer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/Log.h"
 #include "engine/resource/Texture.h"
 
 namespace engine {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+namespace {
 
-SdlRenderer::~SdlRenderer() {
-    for (auto& [id, cached] : cache_) {
-        if (cached.texture)
-            SDL_DestroyTexture(cached.texture);
-    }
+constexpr Color4B kPlain = SdlTextureCache::kPlain;
+
+bool isWhole(float value) {
+    return std::fabs(value - std::round(value)) < 1e-3f;
+}
+
+SDL_FPoint minus(SDL_FPoint a, SDL_FPoint b) {
+    return SDL_FPoint{a.x - b.x, a.y - b.y};
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::uint32_t outputFormat, Output output)
+    : renderer_(renderer),
+      software_(isSoftware(renderer)),
+      textures_(renderer, software_ ? outputFormat : 0,
+                output == Output::Picture ? 1 : SdlTextureCache::kFramesBeforeMaking) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::setOutput(int pixelWidth, int pixelHeight, Vec2 visibleOrigin,
+                            float designHeight) {
+    pixelWidth_ = pixelWidth;
+    pixelHeight_ = pixelHeight;
+    origin_ = visibleOrigin;
+    designHeight_ = designHeight;
+}
+
+void SdlRenderer::beginDrawing() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    beginFrame(pixelWidth_, pixelHeight_, origin_, designHeight_);
+}
+
+void SdlRenderer::endDrawing() {
+    endFrame();
+    SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::beginFrame(int pixelWidth, int pixelHeight, Vec2 visibleOrigin,
                              float designHeight) {
-    pixelWidth_ = pixelWidth;
-    pixelHeight_ = pixelHeight;
-    origin_ = visibleOrigin;
+    setOutput(pixelWidth, pixelHeight, visibleOrigin, designHeight);
     scale_ = designHeight > 0.0f ? static_cast<float>(pixelHeight) / designHeight : 1.0f;
-    ++frame_;
+    textures_.beginFrame();
+    stats_ = Stats{};
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchQuads_ = 0;
     clips_.clear();
     applyClip();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::endFrame() {
+    flush();
     clips_.clear();
     applyClip();
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsedFrame >= evictAfterFrames_) {
-            if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    textures_.evictUnused(evictAfterFrames_);
 }
 
 Vec2 SdlRenderer::toPixels(Vec2 world) const {
@@ -50,88 +81,219 @@ Vec2 SdlRenderer::toPixels(Vec2 world) const {
             static_cast<float>(pixelHeight_) - (world.y - origin_.y) * scale_};
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
-    auto found = cache_.find(texture.getUniqueId());
-    if (found != cache_.end()) {
-        found->second.lastUsedFrame = frame_;
-        return found->second.texture;
-    }
-    SDL_Texture* uploaded = nullptr;
-    if (texture.getSurface()) {
-        uploaded = SDL_CreateTextureFromSurface(renderer_, texture.getSurface());
-    }
-    if (uploaded) {
-        SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
-    } else {
-        // Remembered as a failure so that a broken texture is logged once, not every frame.
-        log("RENDER: cannot upload texture \"%s\": %s", texture.getName().c_str(), SDL_GetError());
-    }
-    cache_[texture.getUniqueId()] = CachedTexture{uploaded, frame_};
-    return uploaded;
+bool SdlRenderer::mayShow(const Rect& worldBounds) const {
+    if (scale_ <= 0)
+        return true;
+    Rect shown(origin_, Size(static_cast<float>(pixelWidth_) / scale_,
+                             static_cast<float>(pixelHeight_) / scale_));
+    if (!clips_.empty())
+        shown = shown.intersection(clips_.back());
+    return shown.size.width > 0 && shown.size.height > 0 && shown.intersectsRect(worldBounds);
 }
 
-void SdlRenderer::drawQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corners,
-                           const std::array<Vec2, 4>& texCoords, Color4B color) {
-    if (color.a == 0)
-        return;
-    if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) {
-        return;
+bool SdlRenderer::clippedAway() const {
+    return !clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0);
+}
+
+SdlTextureCache::Entry& SdlRenderer::pictureFor(const Texture& texture, Entry& entry,
+                                                SDL_Rect& part, int width, int height,
+                                                Color4B& color) {
+    using Look = SdlTextureCache::Look;
+    const bool scaled = width != part.w || height != part.h;
+    const bool tinted = color != kPlain;
+    if (!software_ || (!scaled && !tinted))
+        return entry;
+    // The whole look; failing that, the half of it that holds still while the other changes
+    // (the size of a stretched plate that fades, the tint of a title that swells).
+    if (Entry* whole = textures_.derived(texture, entry, Look{part, width, height, color})) {
+        part = SDL_Rect{0, 0, width, height};
+        color = kPlain;
+        return *whole;
     }
-    std::array<SDL_Vertex, 4> vertices{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        Vec2 p = toPixels(corners[i]);
-        vertices[i].position = SDL_FPoint{p.x, p.y};
-        vertices[i].color = SDL_Color{color.r, color.g, color.b, color.a};
-        vertices[i].tex_coord = SDL_FPoint{texCoords[i].x, texCoords[i].y};
+    if (!scaled || !tinted)
+        return entry;
+    if (Entry* sized = textures_.derived(texture, entry, Look{part, width, height, kPlain})) {
+        part = SDL_Rect{0, 0, width, height};
+        return *sized;
     }
-    // SDL's software renderer turns a pair of triangles that forms an axis-aligned rectangle
-    // into a rectangle copy, and gets the texture wrong when the quad is turned a quarter
+    if (Entry* tint = textures_.derived(texture, entry, Look{part, part.w, part.h, color})) {
+        part = SDL_Rect{0, 0, part.w, part.h};
+        color = kPlain;
+        return *tint;
+    }
+    return entry;
+}
+
+bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
+                       const std::array<SDL_FPoint, 4>& p, Color4B color) {
+    if (!isWhole(source.getMinX()) || !isWhole(source.getMinY()) || !isWhole(source.size.width) ||
+        !isWhole(source.size.height)) {
+        return false;
+    }
+    // p: the picture's lower left, lower right, upper right and upper left corners in pixels.
+    const SDL_FPoint across = minus(p[1], p[0]);
+    const SDL_FPoint down = minus(p[0], p[3]);
+    const float w = std::hypot(across.x, across.y);
+    const float h = std::hypot(down.x, down.y);
+    if (w < 1e-3f || h < 1e-3f)
+        return true;  // no area: nothing to draw
+    if (std::fabs(across.x * down.x + across.y * down.y) > 1e-3f * w * h)
+        return false;  // skewed
+    double angle = std::atan2(across.y, across.x) * 180.0 / std::numbers::pi;
+    const double quarter = std::round(angle / 90.0) * 90.0;
+    if (std::fabs(angle - quarter) < 1e-3)
+        angle = quarter;
+    // Down from the picture's top is clockwise of across unless the picture is mirrored.
+    const bool mirrored = across.x * down.y - across.y * down.x < 0;
+    SDL_Rect src{static_cast<int>(std::lround(source.getMinX())),
+                 static_cast<int>(std::lround(source.getMinY())),
+                 static_cast<int>(std::lround(source.size.width)),
+                 static_cast<int>(std::lround(source.size.height))};
+    const float cx = (p[0].x + p[2].x) / 2;
+    const float cy = (p[0].y + p[2].y) / 2;
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    Entry* from = &entry;
+    SDL_ScaleMode scaleMode = entry.scaleMode;
+    if (software_) {
+        // Software copies land on whole pixels anyway; at the texture's own size they skip
+        // scaling altogether.
+        const bool ownSize = std::fabs(w - static_cast<float>(src.w)) < 0.5f &&
+                             std::fabs(h - static_cast<float>(src.h)) < 0.5f;
+        dst.w = ownSize ? static_cast<float>(src.w) : std::round(w);
+        dst.h = ownSize ? static_cast<float>(src.h) : std::round(h);
+        dst.x = std::round(cx - dst.w / 2);
+        dst.y = std::round(cy - dst.h / 2);
+        const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        if (dw <= 0 || dh <= 0)
+            return true;
+        from = &pictureFor(texture, entry, src, dw, dh, color);
+        stats_.derived += from != &entry;
+        scaleMode = angle != 0.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    }
+    flush();
+    textures_.prepare(*from, color, scaleMode);
+    const int result = angle == 0.0 && !mirrored
+                           ? SDL_RenderCopyF(renderer_, from->texture, &src, &dst)
+                           : SDL_RenderCopyExF(renderer_, from->texture, &src, &dst, angle, nullptr,
+                                               mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    if (result != 0)
+        log("RENDER: copy failed: %s", SDL_GetError());
+    ++stats_.copies;
+    return true;
+}
+
+bool SdlRenderer::fill(const std::array<SDL_FPoint, 4>& p, Color4B color) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool upright = (same(p[0].y, p[1].y) && same(p[0].x, p[3].x)) ||
+                         (same(p[0].x, p[1].x) && same(p[0].y, p[3].y));
+    if (!upright)
+        return false;
+    const float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
+    const float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    flush();
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRectF(renderer_, &rect);
+    ++stats_.fills;
+    return true;
+}
+
+void SdlRenderer::addGeometry(Entry* entry, const std::array<SDL_FPoint, 4>& p,
+                              const std::array<SDL_FPoint, 4>& uv, Color4B color) {
+    if (batchQuads_ > 0 && batchTexture_ != entry)
+        flush();
+    batchTexture_ = entry;
+    const SDL_Color c{color.r, color.g, color.b, color.a};
+    const int first = static_cast<int>(batchVertices_.size());
+    for (std::size_t i = 0; i < 4; ++i) batchVertices_.push_back(SDL_Vertex{p[i], c, uv[i]});
+    // SDL's software renderer takes a pair of triangles that forms an axis-aligned rectangle
+    // for a rectangle copy, and gets the texture wrong when the quad is turned a quarter
     // (texture axes swapped). A fan around the centre is never taken for a rectangle.
-    const bool quarterTurned = std::fabs(vertices[0].position.x - vertices[1].position.x) < 0.01f &&
-                               std::fabs(vertices[1].position.y - vertices[2].position.y) < 0.01f;
+    const bool quarterTurned =
+        std::fabs(p[0].x - p[1].x) < 0.01f && std::fabs(p[1].y - p[2].y) < 0.01f;
     if (!quarterTurned) {
-        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-        if (SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, kIndices, 6) != 0) {
-            log("RENDER: geometry failed: %s", SDL_GetError());
+        for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(first + i);
+    } else {
+        SDL_Vertex centre{{0, 0}, c, {0, 0}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            centre.position.x += p[i].x / 4;
+            centre.position.y += p[i].y / 4;
+            centre.tex_coord.x += uv[i].x / 4;
+            centre.tex_coord.y += uv[i].y / 4;
         }
+        batchVertices_.push_back(centre);
+        for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) batchIndices_.push_back(first + i);
+    }
+    ++batchQuads_;
+}
+
+void SdlRenderer::flush() {
+    if (batchQuads_ == 0)
         return;
+    SDL_Texture* texture = nullptr;
+    if (batchTexture_) {
+        // The vertices carry the tint; the texture itself must add none, and blends (its
+        // vertices may be see-through).
+        textures_.prepare(*batchTexture_, kPlain, batchTexture_->scaleMode);
+        if (batchTexture_->blend != SDL_BLENDMODE_BLEND) {
+            SDL_SetTextureBlendMode(batchTexture_->texture, SDL_BLENDMODE_BLEND);
+            batchTexture_->blend = SDL_BLENDMODE_BLEND;
+        }
+        texture = batchTexture_->texture;
     }
-    std::array<SDL_Vertex, 5> fan{vertices[0], vertices[1], vertices[2], vertices[3], {}};
-    fan[4].color = vertices[0].color;
-    for (std::size_t i = 0; i < 4; ++i) {
-        fan[4].position.x += vertices[i].position.x / 4;
-        fan[4].position.y += vertices[i].position.y / 4;
-        fan[4].tex_coord.x += vertices[i].tex_coord.x / 4;
-        fan[4].tex_coord.y += vertices[i].tex_coord.y / 4;
-    }
-    static constexpr int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    if (SDL_RenderGeometry(renderer_, texture, fan.data(), 5, kFan, 12) != 0) {
+    if (SDL_RenderGeometry(renderer_, texture, batchVertices_.data(),
+                           static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                           static_cast<int>(batchIndices_.size())) != 0) {
         log("RENDER: geometry failed: %s", SDL_GetError());
     }
+    ++stats_.geometryCalls;
+    stats_.geometryQuads += batchQuads_;
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchQuads_ = 0;
+    batchTexture_ = nullptr;
 }
 
 void SdlRenderer::drawTexturedQuad(const Texture& texture, const Rect& source,
                                    const std::array<Vec2, 4>& corners, Color4B color) {
-    const float w = static_cast<float>(texture.getPixelsWide());
-    const float h = static_cast<float>(texture.getPixelsHigh());
-    if (w <= 0 || h <= 0)
+    if (color.a == 0 || clippedAway())
         return;
-    SDL_Texture* uploaded = textureFor(texture);
-    if (!uploaded)
+    Entry* entry = textures_.get(texture);
+    if (!entry || entry->width <= 0 || entry->height <= 0)
         return;
+    std::array<SDL_FPoint, 4> pixels;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vec2 p = toPixels(corners[i]);
+        pixels[i] = SDL_FPoint{p.x, p.y};
+    }
+    if (copy(texture, *entry, source, pixels, color))
+        return;
+    const float w = static_cast<float>(entry->width);
+    const float h = static_cast<float>(entry->height);
     const float u0 = source.getMinX() / w;
     const float u1 = source.getMaxX() / w;
     const float vTop = source.getMinY() / h;
     const float vBottom = source.getMaxY() / h;
-    drawQuad(uploaded, corners,
-             {Vec2{u0, vBottom}, Vec2{u1, vBottom}, Vec2{u1, vTop}, Vec2{u0, vTop}}, color);
+    addGeometry(entry, pixels, {SDL_FPoint{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}},
+                color);
 }
 
 void SdlRenderer::drawColoredQuad(const std::array<Vec2, 4>& corners, Color4B color) {
-    drawQuad(nullptr, corners, {}, color);
+    if (color.a == 0 || clippedAway())
+        return;
+    std::array<SDL_FPoint, 4> pixels;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vec2 p = toPixels(corners[i]);
+        pixels[i] = SDL_FPoint{p.x, p.y};
+    }
+    if (!fill(pixels, color))
+        addGeometry(nullptr, pixels, {}, color);
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
+    flush();
     clips_.push_back(clips_.empty() ? worldRect : clips_.back().intersection(worldRect));
     applyClip();
 }
@@ -141,6 +303,7 @@ void SdlRenderer::popClip() {
         log("RENDER: popClip without pushClip");
         return;
     }
+    flush();
     clips_.pop_back();
     applyClip();
 }
@@ -152,7 +315,7 @@ void SdlRenderer::applyClip() {
     }
     const Rect& clip = clips_.back();
     if (clip.size.width <= 0 || clip.size.height <= 0)
-        return;  // drawQuad skips everything
+        return;  // nothing is drawn while it holds
     Vec2 topLeft = toPixels({clip.getMinX(), clip.getMaxY()});
     Vec2 bottomRight = toPixels({clip.getMaxX(), clip.getMinY()});
     int x0 = static_cast<int>(std::lround(topLeft.x));

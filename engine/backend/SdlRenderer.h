@@ -1,68 +1,124 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/backend/SdlTextureCache.h"
 #include "engine/scene/Renderer.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
-// Draws world-space quads with SDL_RenderGeometry on any SDL renderer (window or software).
-// Design points map to pixels with the fixed-height policy: scale = pixel height / design
-// height, y flipped so that y = 0 is the bottom row. The visible width simply follows the
-// output, so a wider window shows more of the world to the right of the visible origin.
+// Draws world-space quads on any SDL renderer (window or software). Design points map to pixels
+// with the fixed-height policy: scale = pixel height / design height, y flipped so that y = 0 is
+// the bottom row. The visible width simply follows the output, so a wider window shows more of
+// the world to the right of the visible origin.
+//
+// Each quad takes the cheapest way SDL has for it: a rectangle that is only placed, scaled,
+// flipped or turned (a sprite) is one SDL_RenderCopyExF, a plain coloured rectangle one fill;
+// only skewed quads and those cut at a fraction of a texel go out as SDL_RenderGeometry, and
+// consecutive ones of the same texture are sent in one call. Drawing in software, sprites drawn
+// within half a pixel of their texture's size are drawn at exactly that size on whole pixels,
+// which SDL copies without scaling; a look that stays the same gets a picture of its own (see
+// SdlTextureCache); a size that keeps changing is scaled with nearest sampling (one pass),
+// while turned pictures keep their smooth rotation.
 class SdlRenderer : public Renderer {
 public:
     // Uploaded textures nobody drew for this many frames are released.
     static constexpr std::uint64_t kDefaultEvictAfterFrames = 300;
 
-    explicit SdlRenderer(SDL_Renderer* renderer);  // not owned; must outlive this object
+    // How the quads of the frame went out.
+    struct Stats {
+        int copies = 0;         // SDL_RenderCopy(Ex)F
+        int fills = 0;          // SDL_RenderFillRectF
+        int geometryCalls = 0;  // SDL_RenderGeometry
+        int geometryQuads = 0;  // quads in those calls
+        int derived = 0;        // copies from a derived picture
+    };
+
+    // What the output is for.
+    enum class Output {
+        Frames,   // a window: frame after frame
+        Picture,  // one picture drawn once (a screenshot): drawn as the window shows it settled
+    };
+
+    // `renderer` is not owned and must outlive this object. `outputFormat` is the pixel format
+    // of what a software renderer draws into (the window surface, a screenshot's surface); 0
+    // leaves texture formats to SDL.
+    explicit SdlRenderer(SDL_Renderer* renderer, std::uint32_t outputFormat = 0,
+                         Output output = Output::Frames);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Starts a frame on an output of the given pixel size. Drops any clip left from before.
+    // The output the director's frames draw into: its size in pixels, the world point at its
+    // lower left corner and the design height it shows.
+    void setOutput(int pixelWidth, int pixelHeight, Vec2 visibleOrigin = {},
+                   float designHeight = 1136.0f);
+    // A frame of the director: clears the output to black and begins; ends and presents.
+    void beginDrawing() override;
+    void endDrawing() override;
+
+    // Starts a frame on an output of the given pixel size (what setOutput sets), without
+    // clearing. Drops any clip left from before.
     void beginFrame(int pixelWidth, int pixelHeight, Vec2 visibleOrigin = {},
                     float designHeight = 1136.0f);
-    // Ends the frame and releases textures that went unused for too long.
+    // Sends what is batched, ends the frame and releases textures that went unused for too long.
     void endFrame();
+    // Sends the batched geometry now (before reading pixels back).
+    void flush();
 
     void drawTexturedQuad(const Texture& texture, const Rect& source,
                           const std::array<Vec2, 4>& corners, Color4B color) override;
     void drawColoredQuad(const std::array<Vec2, 4>& corners, Color4B color) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
+    bool mayShow(const Rect& worldBounds) const override;
 
     Vec2 toPixels(Vec2 world) const;
     float getScale() const { return scale_; }
-    std::size_t getCachedTextureCount() const { return cache_.size(); }
+    std::size_t getCachedTextureCount() const { return textures_.getTextureCount(); }
+    std::size_t getDerivedPictureCount() const { return textures_.getDerivedCount(); }
     void setEvictAfterFrames(std::uint64_t frames) { evictAfterFrames_ = frames; }
+    // Since the last beginFrame().
+    const Stats& getFrameStats() const { return stats_; }
 
 private:
-    struct CachedTexture {
-        SDL_Texture* texture = nullptr;
-        std::uint64_t lastUsedFrame = 0;
-    };
+    using Entry = SdlTextureCache::Entry;
 
-    SDL_Texture* textureFor(const Texture& texture);
     void applyClip();
-    void drawQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corners,
-                  const std::array<Vec2, 4>& texCoords, Color4B color);
+    bool clippedAway() const;
+    // False when the quad is no rectangle that a copy can draw.
+    bool copy(const Texture& texture, Entry& entry, const Rect& source,
+              const std::array<SDL_FPoint, 4>& pixels, Color4B color);
+    // The picture to copy a part from at a drawn size and colour: a derived one when there is,
+    // with `part` and `color` changed to fit it.
+    Entry& pictureFor(const Texture& texture, Entry& entry, SDL_Rect& part, int width, int height,
+                      Color4B& color);
+    bool fill(const std::array<SDL_FPoint, 4>& pixels, Color4B color);
+    // `entry` null: a coloured quad.
+    void addGeometry(Entry* entry, const std::array<SDL_FPoint, 4>& pixels,
+                     const std::array<SDL_FPoint, 4>& texCoords, Color4B color);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
+    SdlTextureCache textures_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     Vec2 origin_;
     float scale_ = 1.0f;
-    std::uint64_t frame_ = 0;
+    float designHeight_ = 1136.0f;
     std::uint64_t evictAfterFrames_ = kDefaultEvictAfterFrames;
-    std::unordered_map<std::uint64_t, CachedTexture> cache_;
     std::vector<Rect> clips_;  // world rects, each already intersected with its parent
+    Stats stats_;
+
+    // Geometry waiting to go out in one call.
+    Entry* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    int batchQuads_ = 0;
 };
 
 }  // namespace engine

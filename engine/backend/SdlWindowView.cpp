@@ -94,7 +94,7 @@ bool SdlWindowView::open(const std::string& title, int width, int height) {
         log("WINDOW: cannot draw into the window: %s", SDL_GetError());
         return false;
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, SDL_GetWindowPixelFormat(window_));
     setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
                             ResolutionPolicy::FIXED_HEIGHT);
     updateFrameSize();
@@ -122,26 +122,20 @@ void SdlWindowView::updateFrameSize() {
         setFrameSize(static_cast<float>(w), static_cast<float>(h));
 }
 
+void SdlWindowView::sizeChanged() {
+    if (!renderer_)
+        return;
+    const Size frame = getFrameSize();
+    renderer_->setOutput(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                         getVisibleOrigin(), getDesignResolutionSize().height);
+}
+
 Vec2 SdlWindowView::windowToDesign(int x, int y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)),
                           Size(static_cast<float>(w), static_cast<float>(h)),
                           getDesignResolutionSize().height, getVisibleOrigin());
-}
-
-void SdlWindowView::beginFrame() {
-    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(sdlRenderer_, nullptr);
-    SDL_RenderClear(sdlRenderer_);
-    const Size frame = getFrameSize();
-    renderer_->beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
-                          getVisibleOrigin(), getDesignResolutionSize().height);
-}
-
-void SdlWindowView::endFrame() {
-    renderer_->endFrame();
-    SDL_RenderPresent(sdlRenderer_);
 }
 
 }  // namespace engine

@@ -37,14 +37,16 @@ public:
 
     SDL_Window* getWindow() const { return window_; }
     std::uint32_t getWindowId() const;
-    // Reads the drawable size again (after a resize) into the frame size.
+    // Reads the drawable size again (after a resize) into the frame size and the renderer's
+    // output.
     void updateFrameSize();
     Vec2 windowToDesign(int x, int y) const;
 
-    // One drawn frame: clear, let the director draw into getRenderer(), show it.
-    void beginFrame();
-    void endFrame();
+    // Draws into the window: each frame the director draws is cleared first and shown after.
     SdlRenderer& getRenderer() { return *renderer_; }
+
+protected:
+    void sizeChanged() override;
 
 private:
     SdlWindowView() = default;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/backend/ScriptPlayer.h"
 #include "engine/backend/SdlRenderer.h"
@@ -68,6 +69,10 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 view_.updateFrameSize();
                 break;
+            // The window lost what it showed (uncovered, shown again): draw it anew.
+            case SDL_WINDOWEVENT_EXPOSED:
+                director_->setNeedsDrawing();
+                break;
             // Shown and hidden are left out: creating the renderer hides and shows the window
             // once, and a minimised window says so anyway.
             case SDL_WINDOWEVENT_MINIMIZED:
@@ -130,6 +135,8 @@ int WindowRunner::run(Application& application, const RunScript& script) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double nextFrame = static_cast<double>(last) / frequency;
+    const double started = nextFrame;
+    double nextReport = started + 1.0;
     bool open = true;
     for (long frame = 0; open && !director->isEnding();) {
         SDL_Event event;
@@ -147,7 +154,10 @@ int WindowRunner::run(Application& application, const RunScript& script) {
         const double interval = std::max(director->getAnimationInterval(), 0.001);
         const double now = static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
         if (now < nextFrame) {
-            SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000.0));
+            // Asleep until the frame is due (never a busy wait), awake at once for input.
+            const int ms = std::max(1, static_cast<int>(std::ceil((nextFrame - now) * 1000.0)));
+            if (SDL_WaitEventTimeout(&event, ms))
+                open = loop.handle(event);
             continue;
         }
         // After a long stall start pacing afresh instead of racing to catch up.
@@ -158,10 +168,14 @@ int WindowRunner::run(Application& application, const RunScript& script) {
         last = counter;
         ++frame;
         player.queueTouchesFor(frame);
-        view->beginFrame();
         director->step(dt);
-        view->endFrame();
-        player.takePicturesFor(frame);
+        player.afterFrame(frame);
+        if (script.frameStats && now >= nextReport) {
+            // Totals since the start, so that a reader can take any window of them.
+            log("FRAMES: %.3f s, %ld stepped, %llu drawn", now - started, frame,
+                static_cast<unsigned long long>(director->getDrawnFrames()));
+            nextReport += 1.0;
+        }
         if (player.isLastFrame(frame))
             break;
     }

@@ -39,8 +39,16 @@ struct Rect {
         float y0 = std::max(getMinY(), o.getMinY());
         float x1 = std::min(getMaxX(), o.getMaxX());
         float y1 = std::min(getMaxY(), o.getMaxY());
-        if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
+        if (x1 <= x0 || y1 <= y0)
+            return Rect(x0, y0, 0, 0);
         return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    // The smallest rectangle holding both.
+    Rect unionWithRect(const Rect& o) const {
+        float x0 = std::min(getMinX(), o.getMinX());
+        float y0 = std::min(getMinY(), o.getMinY());
+        return Rect(x0, y0, std::max(getMaxX(), o.getMaxX()) - x0,
+                    std::max(getMaxY(), o.getMaxY()) - y0);
     }
 };
 

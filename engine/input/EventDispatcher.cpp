@@ -99,6 +99,12 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::queueTouch(TouchPhase phase, Vec2 worldPoint) {
+    // Moves in a row only matter where they end: the game hears the last one of a frame.
+    if (phase == TouchPhase::Moved && !queued_.empty() &&
+        queued_.back().phase == TouchPhase::Moved) {
+        queued_.back().point = worldPoint;
+        return;
+    }
     queued_.push_back(Queued{phase, worldPoint});
 }
 

@@ -13,7 +13,9 @@ class EventListener;
 class Node;
 
 // Delivers touches to listeners, one touch at a time. Touches are queued by the back ends and
-// tests with queueTouch() and delivered during the director's next step.
+// tests with queueTouch() and delivered during the director's next step; moves queued one after
+// another are merged into the last, so a frame delivers at most one move between its other
+// touches.
 // Order of a began: fixed-priority listeners below 0 (lowest first), then the scene-graph
 // listeners topmost first (reverse drawing order), then fixed priorities above 0.
 // A scene-graph listener takes part only while its node is running and it and all its

@@ -68,7 +68,14 @@ void BitmapLabel::setAlignment(Alignment alignment) {
     layout();
 }
 
+Rect BitmapLabel::getDrawRect() const {
+    Rect bounds = Node::getDrawRect();
+    for (const PlacedGlyph& glyph : placed_) bounds = bounds.unionWithRect(glyph.quad);
+    return bounds;
+}
+
 void BitmapLabel::layout() {
+    pictureChanged();
     placed_.clear();
     if (!font_ || text_.empty()) {
         setContentSize(Size());

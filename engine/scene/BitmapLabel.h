@@ -38,6 +38,8 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
               std::uint8_t opacity) override;
+    // The placed glyphs, which may reach past the content box.
+    Rect getDrawRect() const override;
 
 protected:
     BitmapLabel();

@@ -4,6 +4,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/schedule/Scheduler.h"
@@ -27,6 +28,7 @@ Director::Director()
 
 void Director::setView(View* view) {
     view_ = view;
+    setNeedsDrawing();
 }
 
 Size Director::getVisibleSize() const {
@@ -60,6 +62,7 @@ void Director::setNotificationNode(Node* node) {
     notificationNode_ = node;
     if (notificationNode_ && !notificationNode_->isRunning())
         notificationNode_->onEnter();
+    setNeedsDrawing();
 }
 
 void Director::step(float dt) {
@@ -76,12 +79,20 @@ void Director::step(float dt) {
         runningScene_ = incoming;
         if (!incoming->isRunning())
             incoming->onEnter();
+        setNeedsDrawing();
     }
     eventDispatcher_->dispatchQueuedTouches();
     scheduler_->update(dt);
     actionManager_->update(dt);
-    if (renderer_)
+    // Cleared first: a change made while drawing belongs to the next frame.
+    const bool draw = needsDrawing_ && renderer_;
+    needsDrawing_ = false;
+    if (draw) {
+        renderer_->beginDrawing();
         drawScene(*renderer_);
+        renderer_->endDrawing();
+        ++drawnFrames_;
+    }
     AutoreleasePool::getInstance().clear();
     ++totalFrames_;
 }
@@ -112,7 +123,9 @@ void Director::reset() {
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
     ending_ = false;
+    needsDrawing_ = true;
     totalFrames_ = 0;
+    drawnFrames_ = 0;
     // Draining can release the last references to nodes whose destructors autorelease
     // nothing further, but loop in case they do.
     for (int round = 0; round < 8 && AutoreleasePool::getInstance().size() > 0; ++round) {

@@ -19,8 +19,16 @@ class View;
 // Holds the running scene and drives frames. getInstance() returns a pointer (never null, never
 // destroyed). One frame, step(dt), does in this order: swap in a pending scene (old onExit +
 // cleanup, new onEnter); deliver queued touches; run scheduled callbacks; step actions; draw
-// into the renderer, if one is set (scene, then the notification node); drain the autorelease
-// pool. step() always runs when called: back ends simply do not call it while !isAnimating().
+// into the renderer, if one is set and the picture changed (scene, then the notification node);
+// drain the autorelease pool. step() always runs when called: back ends simply do not call it
+// while !isAnimating().
+//
+// Drawing costs what changes: the director keeps a "needs drawing" state that every change of
+// what is drawn sets (every engine setter of a drawn property, children added or removed, a
+// particle system with particles, a scene swap, the overlay, the view's size, a new renderer,
+// the window's expose through setNeedsDrawing()). Actions and timelines change nodes through
+// those setters. A frame that starts with nothing set and sets nothing runs its logic and
+// neither draws nor presents. Screenshots (drawScene) always draw.
 //
 // Time: an action or callback started between frames counts the next frame's dt in full (so a
 // 1 s move run from a test body ends after 60 steps). One started during a frame (from a hook,
@@ -47,7 +55,11 @@ public:
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    // The picture may have been lost meanwhile (a covered window), so the next frame draws.
+    void startAnimation() {
+        animating_ = true;
+        setNeedsDrawing();
+    }
     bool isAnimating() const { return animating_; }
 
     // Drawn above every scene; it enters and leaves with the director, not with scenes.
@@ -63,8 +75,17 @@ public:
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
 
     // Not owned; null draws nothing.
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(Renderer* renderer) {
+        renderer_ = renderer;
+        setNeedsDrawing();
+    }
     Renderer* getRenderer() const { return renderer_; }
+
+    // The picture changed: the next frame draws (see above).
+    void setNeedsDrawing() { needsDrawing_ = true; }
+    bool needsDrawing() const { return needsDrawing_; }
+    // Frames drawn into the renderer so far.
+    std::uint64_t getDrawnFrames() const { return drawnFrames_; }
 
     void step(float dt);
     // Draws the running scene and the notification node into `renderer` (used by step and by
@@ -91,7 +112,9 @@ private:
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool ending_ = false;
+    bool needsDrawing_ = true;
     std::uint64_t totalFrames_ = 0;
+    std::uint64_t drawnFrames_ = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 #include "engine/schedule/Scheduler.h"
 
 namespace engine {
@@ -29,6 +30,10 @@ Node::~Node() {
     }
     // A node can die with listeners attached when it was never cleaned up.
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+}
+
+void Node::pictureChanged() {
+    Director::getInstance()->setNeedsDrawing();
 }
 
 Node* Node::create() {
@@ -106,6 +111,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->transformDirty_ = true;
     children_.push_back(child);
     childrenDirty_ = true;
+    pictureChanged();
     if (running_)
         child->onEnter();
 }
@@ -175,6 +181,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         children_.erase(it);
         child->parent_ = nullptr;
         child->release();
+        pictureChanged();
     }
     child->release();
 }
@@ -200,13 +207,17 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void Node::setPosition(Vec2 position) {
+    if (position == position_)
+        return;
     position_ = position;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
+    if (anchor == anchor_)
+        return;
     anchor_ = anchor;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -214,8 +225,10 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size == contentSize_)
+        return;
     contentSize_ = size;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float scale) {
@@ -223,9 +236,11 @@ void Node::setScale(float scale) {
 }
 
 void Node::setScale(float scaleX, float scaleY) {
+    if (scaleX == scaleX_ && scaleY == scaleY_)
+        return;
     scaleX_ = scaleX;
     scaleY_ = scaleY;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float scaleX) {
@@ -237,8 +252,22 @@ void Node::setScaleY(float scaleY) {
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_)
+        return;
     rotation_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
+}
+
+void Node::setVisible(bool visible) {
+    setDrawn(visible_, visible);
+}
+
+void Node::setOpacity(std::uint8_t opacity) {
+    setDrawn(opacity_, opacity);
+}
+
+void Node::setColor(const Color3B& color) {
+    setDrawn(color_, color);
 }
 
 void Node::setLocalZOrder(int z) {
@@ -249,6 +278,7 @@ void Node::setLocalZOrder(int z) {
         // A re-ordered child goes after its new equals, as if it had just arrived.
         orderOfArrival_ = nextArrival++;
         parent_->childrenDirty_ = true;
+        pictureChanged();
     }
 }
 
@@ -381,12 +411,17 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld,
     for (; i < count && i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
         children_[i]->visit(renderer, toWorld, opacity);
     }
-    draw(renderer, toWorld, opacity);
+    if (renderer.mayShow(toWorld.applyToRect(getDrawRect())))
+        draw(renderer, toWorld, opacity);
     for (; i < count && i < children_.size(); ++i) {
         children_[i]->visit(renderer, toWorld, opacity);
     }
 }
 
 void Node::draw(Renderer&, const AffineTransform&, std::uint8_t) {}
+
+Rect Node::getDrawRect() const {
+    return Rect(0, 0, contentSize_.width, contentSize_.height);
+}
 
 }  // namespace engine

@@ -99,12 +99,14 @@ public:
     float getRotation() const { return rotation_; }
 
     // --- appearance ---
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    // Every setter of a drawn property tells the director that the picture changed (see
+    // Director); setting the value a node already has changes nothing.
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     // 0..255; multiplied down the tree when drawn.
-    virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return opacity_; }
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
@@ -150,19 +152,38 @@ public:
 
     // --- drawing ---
     // Visits children with negative z first, then draws itself, then the rest. An invisible
-    // node skips its whole subtree.
+    // node skips its whole subtree; a node whose draw rectangle lies wholly outside what the
+    // renderer shows is not drawn (its children are still visited).
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld,
                        std::uint8_t parentOpacity);
     // Draws this node alone; a no-op for a plain Node. `opacity` already includes the parents'.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t opacity);
+    // Where draw() paints, in the node's own space: the content rectangle unless a kind draws
+    // beyond it.
+    virtual Rect getDrawRect() const;
 
 protected:
     Node();
     ~Node() override;
 
+    // Tells the director that what this node draws changed; for kinds with drawn state of
+    // their own (a sprite's frame, a label's text).
+    static void pictureChanged();
+    // Sets a drawn field; a new value tells the director.
+    template <typename T>
+    static void setDrawn(T& field, const T& value) {
+        if (field == value)
+            return;
+        field = value;
+        pictureChanged();
+    }
+
     // Children in drawing order, sorted on demand.
     void sortChildren() const;
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() {
+        transformDirty_ = true;
+        pictureChanged();
+    }
 
 private:
     void insertChild(Node* child, int localZOrder);

@@ -52,16 +52,24 @@ float ParticleSystem::getEmissionRate() const {
     return life_ > 0 ? static_cast<float>(totalParticles_) / life_ : 0.0f;
 }
 
+void ParticleSystem::setSpriteFrame(SpriteFrame* frame) {
+    frame_ = frame;
+    pictureChanged();
+}
+
 void ParticleSystem::setTexture(Texture* texture) {
     if (!texture) {
-        frame_.reset();
+        setSpriteFrame(nullptr);
         return;
     }
-    frame_ = SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                                               static_cast<float>(texture->getPixelsHigh())));
+    setSpriteFrame(
+        SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                          static_cast<float>(texture->getPixelsHigh()))));
 }
 
 void ParticleSystem::resetSystem() {
+    if (!particles_.empty())
+        pictureChanged();
     waiting_ = false;
     active_ = true;
     elapsed_ = 0;
@@ -105,6 +113,8 @@ void ParticleSystem::emit() {
 }
 
 void ParticleSystem::update(float dt) {
+    if (!particles_.empty())
+        pictureChanged();
     // Living particles age first, so one born in this frame starts at age zero.
     for (Particle& p : particles_) {
         p.life -= dt;
@@ -123,6 +133,7 @@ void ParticleSystem::update(float dt) {
             // The epsilon keeps float sums of frame times from dropping an emission.
             while (emitCounter_ + 1e-6f >= every && particles_.size() < totalParticles_) {
                 emit();
+                pictureChanged();
                 emitCounter_ -= every;
             }
             // A full system does not save up emissions for later.
@@ -137,6 +148,22 @@ void ParticleSystem::update(float dt) {
         // Last statement: removal may delete this system.
         removeFromParentAndCleanup(true);
     }
+}
+
+Rect ParticleSystem::getDrawRect() const {
+    const Vec2 centre = getAnchorPointInPoints();
+    if (particles_.empty())
+        return Rect(centre, Size());
+    float minX = centre.x + particles_[0].position.x, maxX = minX;
+    float minY = centre.y + particles_[0].position.y, maxY = minY;
+    for (const Particle& p : particles_) {
+        const float half = p.size / 2;
+        minX = std::min(minX, centre.x + p.position.x - half);
+        maxX = std::max(maxX, centre.x + p.position.x + half);
+        minY = std::min(minY, centre.y + p.position.y - half);
+        maxY = std::max(maxY, centre.y + p.position.y + half);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld,

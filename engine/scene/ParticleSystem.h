@@ -13,7 +13,7 @@ namespace engine {
 // A small emitter. Particles live in the system's own space, start at its origin (plus the
 // position variance) and move by speed along angle (degrees counter-clockwise from +x), pulled
 // by gravity. Randomness comes from lrand48, so seeded runs repeat. The system updates itself
-// from a per-frame callback while running.
+// from a per-frame callback while running; a frame in which it has particles is drawn.
 class ParticleSystem : public Node {
 public:
     static constexpr float kDurationInfinity = -1.0f;
@@ -80,7 +80,7 @@ public:
     void setStartSizeVar(float size) { startSizeVar_ = size; }
     void setEndSize(float size) { endSize_ = size; }
     float getEndSize() const { return endSize_; }
-    void setSpriteFrame(SpriteFrame* frame) { frame_ = frame; }
+    void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     // The whole texture as the particle image.
     void setTexture(Texture* texture);
@@ -95,6 +95,8 @@ public:
     void onEnter() override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
               std::uint8_t opacity) override;
+    // Where the living particles are, around the system's own position.
+    Rect getDrawRect() const override;
 
 protected:
     ParticleSystem() = default;

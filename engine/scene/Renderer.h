@@ -16,6 +16,18 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
+    // The director calls these around each frame it draws (a window clears before and shows the
+    // picture after); frames in which nothing changed are neither begun nor ended.
+    virtual void beginDrawing() {}
+    virtual void endDrawing() {}
+
+    // False when nothing inside these world bounds can reach the output (outside the visible
+    // area or the clip): nodes there are not drawn.
+    virtual bool mayShow(const Rect& worldBounds) const {
+        (void)worldBounds;
+        return true;
+    }
+
     // corners: the quad's lower left, lower right, upper right and upper left corners.
     // source: the texture rectangle in pixels (origin top left) mapped onto the quad, so that
     // source's top left lands on the upper left corner (and its bottom left, bottom right and

@@ -48,16 +48,28 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (frame == frame_.get())
+        return;
     frame_ = frame;
     if (frame)
         setContentSize(frame->getOriginalSize());
+    pictureChanged();
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    setDrawn(flippedX_, flipped);
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    setDrawn(flippedY_, flipped);
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
     // An empty name is a deliberate "draw nothing" (a bubble drawn only by its children);
     // the cache logs each missing non-empty name once.
-    SpriteFrame* frame =
-        frameName.empty() ? nullptr : SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    SpriteFrame* frame = frameName.empty()
+                             ? nullptr
+                             : SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     setSpriteFrame(frame);
 }
 

@@ -35,8 +35,8 @@ public:
     bool isFrameDisplayed(SpriteFrame* frame) const { return frame && frame == frame_.get(); }
 
     // Mirrors the frame without changing the content size.
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped);
+    void setFlippedY(bool flipped);
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/View.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -14,7 +15,11 @@ void View::setFrameSize(float width, float height) {
             static_cast<double>(height));
         return;
     }
+    if (frameSize_ == Size(width, height))
+        return;
     frameSize_ = Size(width, height);
+    sizeChanged();
+    Director::getInstance()->setNeedsDrawing();
 }
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -25,6 +30,8 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     }
     designSize_ = Size(width, height);
     policy_ = policy;
+    sizeChanged();
+    Director::getInstance()->setNeedsDrawing();
 }
 
 Size View::getVisibleSize() const {

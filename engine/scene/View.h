@@ -31,6 +31,8 @@ public:
 
 protected:
     View() = default;
+    // After the frame or the design size changed.
+    virtual void sizeChanged() {}
 
 private:
     Size frameSize_{640, 1136};

@@ -42,16 +42,20 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 }
 
 void Button::loadTextureNormal(const std::string& name, TextureResType type) {
-    normal_.load(name, type);
+    if (!normal_.change(name, type))
+        return;
     adaptToPicture();
+    pictureChanged();
 }
 
 void Button::loadTexturePressed(const std::string& name, TextureResType type) {
-    pressed_.load(name, type);
+    if (pressed_.change(name, type))
+        pictureChanged();
 }
 
 void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
-    disabled_.load(name, type);
+    if (disabled_.change(name, type))
+        pictureChanged();
 }
 
 void Button::setContentSize(const Size& size) {
@@ -111,6 +115,15 @@ Button::Look Button::getLook() const {
     if (isHighlighted())
         return Look::PRESSED;
     return Look::NORMAL;
+}
+
+Rect Button::getDrawRect() const {
+    Rect bounds = Widget::getDrawRect();
+    if (title_) {
+        bounds = bounds.unionWithRect(
+            title_->getNodeToParentTransform().applyToRect(title_->getDrawRect()));
+    }
+    return bounds;
 }
 
 void Button::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t opacity) {

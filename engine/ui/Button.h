@@ -48,6 +48,8 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
               std::uint8_t opacity) override;
+    // The picture and the title, which may be wider than the button.
+    Rect getDrawRect() const override;
 
 protected:
     Button() = default;

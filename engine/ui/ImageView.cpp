@@ -21,8 +21,10 @@ bool ImageView::init() {
 }
 
 void ImageView::loadTexture(const std::string& name, TextureResType type) {
-    image_.load(name, type);
+    if (!image_.change(name, type))
+        return;
     adaptToPicture();
+    pictureChanged();
 }
 
 void ImageView::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t opacity) {

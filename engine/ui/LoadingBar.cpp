@@ -30,13 +30,19 @@ bool LoadingBar::init() {
 }
 
 void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
-    image_.load(name, type);
+    if (!image_.change(name, type))
+        return;
     adaptToPicture();
+    pictureChanged();
 }
 
 void LoadingBar::setPercent(float percent) {
     // NaN would survive clamp and draw garbage; treat it as empty.
-    percent_ = std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 100.0f);
+    setDrawn(percent_, std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 100.0f));
+}
+
+void LoadingBar::setDirection(Direction direction) {
+    setDrawn(direction_, direction);
 }
 
 void LoadingBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld,

@@ -24,7 +24,7 @@ public:
     // Clamped to 0..100.
     void setPercent(float percent);
     float getPercent() const { return percent_; }
-    void setDirection(Direction direction) { direction_ = direction; }
+    void setDirection(Direction direction);
     Direction getDirection() const { return direction_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,

@@ -9,7 +9,8 @@ Panel* Panel::create() {
 }
 
 void Panel::setBackGroundImage(const std::string& name, TextureResType type) {
-    bgImage_.load(name, type);
+    if (bgImage_.change(name, type))
+        pictureChanged();
 }
 
 void Panel::visit(Renderer& renderer, const AffineTransform& parentToWorld,

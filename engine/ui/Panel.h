@@ -16,18 +16,18 @@ public:
 
     static Panel* create();
 
-    void setBackGroundColorType(BackGroundColorType type) { colorType_ = type; }
+    void setBackGroundColorType(BackGroundColorType type) { setDrawn(colorType_, type); }
     BackGroundColorType getBackGroundColorType() const { return colorType_; }
-    void setBackGroundColor(const Color3B& color) { bgColor_ = color; }
+    void setBackGroundColor(const Color3B& color) { setDrawn(bgColor_, color); }
     const Color3B& getBackGroundColor() const { return bgColor_; }
-    void setBackGroundColorOpacity(std::uint8_t opacity) { bgOpacity_ = opacity; }
+    void setBackGroundColorOpacity(std::uint8_t opacity) { setDrawn(bgOpacity_, opacity); }
     std::uint8_t getBackGroundColorOpacity() const { return bgOpacity_; }
     // Stretched over the panel; an empty name removes it.
     void setBackGroundImage(const std::string& name, TextureResType type = TextureResType::LOCAL);
     const std::string& getBackGroundImageName() const { return bgImage_.getName(); }
 
     // Children (and the panel's own drawing) only inside the panel's rectangle in the world.
-    void setClippingEnabled(bool enabled) { clipping_ = enabled; }
+    void setClippingEnabled(bool enabled) { setDrawn(clipping_, enabled); }
     bool isClippingEnabled() const { return clipping_; }
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld,

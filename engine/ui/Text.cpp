@@ -52,6 +52,10 @@ void Text::setFontSize(float size) {
     render();
 }
 
+void Text::setTextColor(const Color4B& color) {
+    setDrawn(textColor_, color);
+}
+
 void Text::setTextHorizontalAlignment(TextHAlignment alignment) {
     if (alignment == alignment_)
         return;
@@ -60,7 +64,7 @@ void Text::setTextHorizontalAlignment(TextHAlignment alignment) {
 }
 
 void Text::enableOutline(const Color4B& color, int size) {
-    outlineColor_ = color;
+    setDrawn(outlineColor_, color);
     size = std::max(0, size);
     if (size == outlineSize_)
         return;
@@ -69,6 +73,7 @@ void Text::enableOutline(const Color4B& color, int size) {
 }
 
 void Text::render() {
+    pictureChanged();
     texture_.reset();
     outline_.reset();
     setContentSize(Size());

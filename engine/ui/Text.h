@@ -25,7 +25,7 @@ public:
     const std::string& getFontName() const { return fontName_; }
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
-    void setTextColor(const Color4B& color) { textColor_ = color; }
+    void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return textColor_; }
     // A rim of `size` points around every glyph, drawn under the text in `color`; 0 turns it
     // off. The content size grows by the rim on every side.

@@ -25,6 +25,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
               std::uint8_t opacity) override;
+    Rect getDrawRect() const override { return label_->getDrawRect(); }
 
 protected:
     TextBMFont() = default;

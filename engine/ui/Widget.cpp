@@ -1,5 +1,7 @@
 #include "engine/ui/Widget.h"
 
+#include <cmath>
+
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
@@ -50,18 +52,22 @@ void Widget::setModal(bool modal) {
     updateListener();
 }
 
+// Enabled, bright and highlighted pick a button's look.
 void Widget::setEnabled(bool enabled) {
+    if (enabled == enabled_)
+        return;
     enabled_ = enabled;
     if (!enabled)
         highlighted_ = false;
+    pictureChanged();
 }
 
 void Widget::setBright(bool bright) {
-    bright_ = bright;
+    setDrawn(bright_, bright);
 }
 
 void Widget::setHighlighted(bool highlighted) {
-    highlighted_ = highlighted;
+    setDrawn(highlighted_, highlighted);
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
@@ -77,8 +83,13 @@ void Widget::adaptToPicture() {
 }
 
 bool Widget::hitTest(Vec2 worldPoint) const {
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    // A widget squashed flat (scaled to 0 as a dialog's jump-in starts) covers nothing.
+    const float det = toWorld.a * toWorld.d - toWorld.b * toWorld.c;
+    if (det == 0.0f || !std::isfinite(det))
+        return false;
     const Size& size = getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
+    return Rect(0, 0, size.width, size.height).containsPoint(toWorld.inverse().apply(worldPoint));
 }
 
 bool Widget::isInteractive() const {

@@ -12,9 +12,17 @@ void WidgetImage::clear() {
     *this = WidgetImage();
 }
 
+bool WidgetImage::change(const std::string& name, TextureResType type) {
+    if (name == name_ && type == type_)
+        return false;
+    load(name, type);
+    return true;
+}
+
 bool WidgetImage::load(const std::string& name, TextureResType type) {
     clear();
     name_ = name;
+    type_ = type;
     if (name.empty())
         return true;
     if (type == TextureResType::PLIST) {

@@ -25,6 +25,8 @@ class WidgetImage {
 public:
     // An empty name clears the image. Returns false (logged by the caches) when it is missing.
     bool load(const std::string& name, TextureResType type);
+    // load() unless the image shows that picture already; true when the picture changed.
+    bool change(const std::string& name, TextureResType type);
     void clear();
     bool empty() const { return !texture_; }
     const std::string& getName() const { return name_; }
@@ -45,6 +47,7 @@ public:
 
 private:
     std::string name_;
+    TextureResType type_ = TextureResType::LOCAL;
     RefPtr<Texture> texture_;
     RefPtr<SpriteFrame> frame_;
     Rect source_;  // texture pixels, top left origin, the picture upright

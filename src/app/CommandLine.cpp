@@ -100,11 +100,11 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             return false;
         }
         const bool flag = option == "--help" || option == "-h" || option == "--headless" ||
-                          option == "--designer";
-        const bool known = flag || option == "--frames" || option == "--input" ||
-                           option == "--screenshot" || option == "--dump" ||
-                           option == "--data-dir" || option == "--lang" ||
-                           option == "--import-levels" || option == "--level";
+                          option == "--designer" || option == "--frame-stats";
+        const bool known =
+            flag || option == "--frames" || option == "--input" || option == "--screenshot" ||
+            option == "--dump" || option == "--data-dir" || option == "--lang" ||
+            option == "--import-levels" || option == "--level" || option == "--freeze-at";
         if (!known) {
             error = "unknown option '" + option + "'";
             return false;
@@ -118,6 +118,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 out.headless = true;
             } else if (option == "--designer") {
                 out.designer = true;
+            } else if (option == "--frame-stats") {
+                out.frameStats = true;
             } else {
                 out.help = true;
             }
@@ -130,9 +132,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             }
             value = args[++i];
         }
-        if (option == "--frames") {
-            if (!parseCount(value, out.frames)) {
-                error = "--frames expects a whole number above 0, got '" + value + "'";
+        if (option == "--frames" || option == "--freeze-at") {
+            if (!parseCount(value, option == "--frames" ? out.frames : out.freezeAt)) {
+                error = option + " expects a whole number above 0, got '" + value + "'";
                 return false;
             }
         } else if (option == "--input") {
@@ -301,6 +303,8 @@ bool CommandLine::makeRunScript(engine::RunScript& script, std::string& error) c
     script.dumps = dumps;
     std::stable_sort(script.dumps.begin(), script.dumps.end(), byFrame);
     script.frames = frames;
+    script.freezeAt = freezeAt;
+    script.frameStats = frameStats;
     if (frames > 0 && !script.touches.empty() && script.touches.back().frame > frames) {
         error = inputFile + ": a touch at frame " + std::to_string(script.touches.back().frame) +
                 " comes after the last frame (" + std::to_string(frames) + ")";
@@ -363,6 +367,11 @@ std::string CommandLine::usage() {
            "                           read, 2 when not, and then nothing is stored)\n"
            "  --level N                developer start: play level N at once instead of the\n"
            "                           title (as the level map's Play would, lives aside)\n"
+           "  --freeze-at FRAME        after frame FRAME stop every running action, so the\n"
+           "                           screen stands still while the game runs on (to measure\n"
+           "                           an idle screen, as scripts/measure-window does)\n"
+           "  --frame-stats            in a window, report once a second the frames stepped\n"
+           "                           and drawn so far\n"
            "  --help                   show this text\n"
            "\n"
            "Frames are counted from 1. A malformed option or input line exits with code 2 at\n"

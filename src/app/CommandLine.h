@@ -20,6 +20,8 @@ public:
     bool designer = false;     // the map shows its edit-mode and export buttons
     std::string importLevels;  // a level document to import instead of running the game
     long level = 0;            // a level to start at once instead of the title; 0 for none
+    long freezeAt = 0;         // 0 when not given
+    bool frameStats = false;
 
     // args without the program name. False with a one-line message in `error` when an option
     // is unknown, lacks its value or has a malformed one.

@@ -12,11 +12,11 @@ using engine::TouchPhase;
 TEST(CommandLineTest, ReadsEveryOption) {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(
-        CommandLine::parse({"--headless", "--frames", "120", "--input", "touches.txt",
-                            "--screenshot", "60:shot.png", "--screenshot=90:b/c.PNG", "--data-dir",
-                            "save", "--lang=zh-Hant", "--dump", "61:tree.json", "--designer"},
-                           cl, error))
+    ASSERT_TRUE(CommandLine::parse(
+        {"--headless", "--frames", "120", "--input", "touches.txt", "--screenshot", "60:shot.png",
+         "--screenshot=90:b/c.PNG", "--data-dir", "save", "--lang=zh-Hant", "--dump",
+         "61:tree.json", "--designer", "--freeze-at", "30", "--frame-stats"},
+        cl, error))
         << error;
     EXPECT_TRUE(cl.headless);
     EXPECT_FALSE(cl.help);
@@ -34,12 +34,16 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl.lang, "zh-Hant");
     EXPECT_TRUE(cl.designer);
     EXPECT_TRUE(cl.importLevels.empty());
+    EXPECT_EQ(cl.freezeAt, 30);
+    EXPECT_TRUE(cl.frameStats);
 
     ASSERT_TRUE(CommandLine::parse({}, cl, error));
     EXPECT_FALSE(cl.headless);
     EXPECT_EQ(cl.frames, 0);
     EXPECT_TRUE(cl.screenshots.empty());
     EXPECT_FALSE(cl.designer);
+    EXPECT_EQ(cl.freezeAt, 0);
+    EXPECT_FALSE(cl.frameStats);
     ASSERT_TRUE(CommandLine::parse({"--help"}, cl, error));
     EXPECT_TRUE(cl.help);
     ASSERT_TRUE(CommandLine::parse({"--import-levels", "levels.json", "--data-dir=d"}, cl, error))
@@ -74,6 +78,8 @@ TEST(CommandLineTest, MalformedOptionsAreRefusedWithAMessage) {
         {{"--screenshot", "60:.png"}, "must be a .png file"},
         {{"--frames", "50", "--screenshot", "60:a.png"},
          "frame 60 comes after the last frame (50)"},
+        {{"--freeze-at", "0"}, "--freeze-at expects a whole number above 0, got '0'"},
+        {{"--frame-stats=yes"}, "option --frame-stats takes no value"},
         {{"--dump", "tree.json"}, "--dump expects FRAME:FILE.json"},
         {{"--dump", "0:tree.json"}, "--dump frame must be a whole number above 0"},
         {{"--dump", "5:tree.txt"}, "--dump file must be a .json file"},

@@ -61,8 +61,8 @@ TEST_F(ExecutableTest, HeadlessScreenshotShowsTheFirstScene) {
     auto caramel = [](Rgb c) { return c.r > 180 && c.g > 100 && c.g < c.r - 40 && c.b < c.g - 30; };
     const Probe probes[] = {
         // The ceiling: row 0 starts blue, blue; row 1 ends blue (its 10th bubble).
-        {"ceiling blue, row 0", 14, 1101, blue},
-        {"ceiling red, row 0", 640 / 22.0f * 5 - 14, 1101, red},
+        {"ceiling blue, row 0", 8, 1097, blue},
+        {"ceiling red, row 0", 640 / 22.0f * 5 - 20, 1092, red},
         {"ceiling green, row 2", 640 / 22.0f * 9 - 14, 1000, green},
         // The large colours bob up by 14 points; sampled below and right of their marks.
         {"large blue", 320 - 2.5f * 92 + 22, 575 - 50 - 5, blue},

@@ -12,6 +12,7 @@
 #include "engine/EngineHarness.h"
 #include "engine/LogCapture.h"
 #include "engine/TempFolder.h"
+#include "engine/action/MoveBy.h"
 #include "engine/backend/HeadlessRunner.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 using Type = engine::ui::Widget::TouchEventType;
 
 // A scene with one 100 x 50 button centred at (320, 300) and a text that says whether it was
-// pressed; pressing hides the button.
+// pressed (pressing hides the button), and a node that moves 60 points right in its first second.
 class ButtonApp : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
@@ -44,6 +45,9 @@ public:
         auto* panel = engine::Node::create();
         panel->addChild(button, 0, "Button_go");
         scene->addChild(panel, 1, "Panel_root");
+        auto* mover = engine::Node::create();
+        mover->runAction(engine::MoveBy::create(1.0f, {60, 0}));
+        scene->addChild(mover, 0, "Mover");
         engine::Director::getInstance()->runWithScene(scene);
         return true;
     }
@@ -157,6 +161,18 @@ TEST_F(ScriptedRunTest, AnUnwritableDumpEndsWithCodeTwoAndTheRestIsStillWritten)
     EXPECT_EQ(logs.count("no-such-folder/x.json"), 1u) << ::testing::PrintToString(logs.lines());
     EXPECT_TRUE(fs::exists(folder.file("fine.json")));
     EXPECT_TRUE(fs::exists(folder.file("fine.png")));
+}
+
+TEST_F(ScriptedRunTest, AFrozenScreenStandsStillWhileTheGameRunsOn) {
+    ASSERT_EQ(run("20 tap @Button_go\n", {"--freeze-at", "10", "--dump", dumpOption(10, "at.json"),
+                                          "--dump", dumpOption(40, "later.json")}),
+              0);
+    rapidjson::Document at, later;
+    const double x = dumped(at, "at.json", "Mover")["x"].GetDouble();
+    EXPECT_GT(x, 0) << "it moved until the freeze";
+    EXPECT_EQ(dumped(later, "later.json", "Mover")["x"].GetDouble(), x) << "and not after";
+    EXPECT_STREQ(dumped(later, "later.json", "Text_state")["text"].GetString(), "pressed")
+        << "touches and their handlers still run";
 }
 
 }  // namespace

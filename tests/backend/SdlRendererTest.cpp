@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefPtr.h"
 #include "engine/resource/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Panel.h"
 
 namespace {
 
@@ -68,6 +73,7 @@ protected:
 
     // Pixel (x, y) with y counted from the top row, as SDL stores it.
     Color4B pixel(int x, int y) {
+        renderer_->flush();
         SDL_RenderFlush(sdl_);
         const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
         const std::uint8_t* p = row + x * 4;
@@ -283,6 +289,177 @@ TEST_F(SdlRendererTest, UploadsOncePerTextureAndEvictsUnusedOnes) {
     renderer_->drawTexturedQuad(dropped, Rect(0, 0, 2, 2), box(0, 0, 8, 8), kWhite);
     EXPECT_EQ(renderer_->getCachedTextureCount(), 2u);
     expectColor(at(4, 4), kBlue, "re-uploaded texture");
+}
+
+// The quad of `corners` with its upper corners pushed right by `shear` points: no rectangle.
+std::array<Vec2, 4> skewed(std::array<Vec2, 4> corners, float shear) {
+    corners[2].x += shear;
+    corners[3].x += shear;
+    return corners;
+}
+
+TEST_F(SdlRendererTest, EachQuadGoesOutTheCheapestWay) {
+    engine::Texture& a = solid(kRed);
+    engine::Texture& b = solid(kBlue);
+    const Rect whole(0, 0, 2, 2);
+    // Placed, scaled and turned pictures: one copy each.
+    renderer_->drawTexturedQuad(a, whole, box(0, 0, 8, 8), kWhite);
+    renderer_->drawTexturedQuad(a, whole, turned({20, 20}, 2, 2, 5, 30), kWhite);
+    renderer_->drawTexturedQuad(solid(kWhite), whole, box(30, 0, 8, 16), kGreen);
+    // Skewed ones as geometry, each run of one texture in one call: a a, b, a a (the second
+    // one cut at a fraction of a texel, as a loading bar's fill is).
+    renderer_->drawTexturedQuad(a, whole, skewed(box(0, 40, 8, 8), 2), kWhite);
+    renderer_->drawTexturedQuad(a, whole, skewed(box(10, 40, 8, 8), 2), kWhite);
+    renderer_->drawTexturedQuad(b, whole, skewed(box(20, 40, 8, 8), 2), kWhite);
+    renderer_->drawTexturedQuad(a, whole, skewed(box(30, 40, 8, 8), 2), kWhite);
+    renderer_->drawTexturedQuad(a, Rect(0, 0, 1.5f, 2), box(40, 40, 6, 8), kWhite);
+    // Plain coloured rectangles are fills; turned ones geometry.
+    renderer_->drawColoredQuad(box(50, 0, 8, 8), kGreen);
+    renderer_->drawColoredQuad(turned({56, 56}, 4, 4, 1, 45), kGreen);
+    renderer_->flush();
+    const auto& stats = renderer_->getFrameStats();
+    EXPECT_EQ(stats.copies, 3);
+    EXPECT_EQ(stats.geometryCalls, 4);
+    EXPECT_EQ(stats.geometryQuads, 6);
+    EXPECT_EQ(stats.fills, 1);
+    // And each landed where it was asked to, in its colour.
+    expectColor(at(4, 4), kRed, "placed copy");
+    expectColor(at(20, 20), kRed, "turned copy");
+    expectColor(at(34, 12), kGreen, "tinted copy");
+    for (float x : {5.f, 15.f, 35.f})
+        expectColor(at(x, 44), kRed, "skewed red " + std::to_string(x));
+    expectColor(at(25, 44), kBlue, "skewed blue");
+    expectColor(at(42, 44), kRed, "fraction of a texel");
+    expectColor(at(54, 4), kGreen, "fill");
+    expectColor(at(56, 56), kGreen, "turned coloured quad");
+}
+
+TEST_F(SdlRendererTest, MirroredPicturesAreCopiedMirrored) {
+    engine::Texture& tex = quadrants();
+    struct Case {
+        const char* what;
+        std::array<Vec2, 4> corners;
+        Color4B ul, ur, ll, lr;
+    };
+    const std::array<Vec2, 4> upright = box(16, 16, 32, 32);
+    auto mirrorX = [](std::array<Vec2, 4> c) {
+        for (Vec2& p : c) p.x = 64 - p.x;
+        return c;
+    };
+    auto mirrorY = [](std::array<Vec2, 4> c) {
+        for (Vec2& p : c) p.y = 64 - p.y;
+        return c;
+    };
+    const Case cases[] = {
+        {"flipped across", mirrorX(upright), kGreen, kRed, kWhite, kBlue},
+        {"flipped upside down", mirrorY(upright), kBlue, kWhite, kRed, kGreen},
+        {"flipped and turned", mirrorX(turned({32, 32}, 4, 4, 8, 90)), kRed, kBlue, kGreen, kWhite},
+    };
+    for (const Case& c : cases) {
+        clear();
+        renderer_->drawTexturedQuad(tex, Rect(0, 0, 4, 4), c.corners, kWhite);
+        EXPECT_EQ(renderer_->getFrameStats().copies, 1) << c.what;
+        expectColor(at(24, 40), c.ul, std::string(c.what) + " upper left");
+        expectColor(at(40, 40), c.ur, std::string(c.what) + " upper right");
+        expectColor(at(24, 24), c.ll, std::string(c.what) + " lower left");
+        expectColor(at(40, 24), c.lr, std::string(c.what) + " lower right");
+    }
+}
+
+// Nodes wholly outside the output, or outside the clip they are drawn in, are not drawn; their
+// children still are.
+TEST_F(SdlRendererTest, NodesOutsideTheOutputAreNotDrawn) {
+    engine::Director::getInstance()->reset();
+    auto* scene = engine::Scene::create();
+    auto place = [&](engine::Node* parent, Vec2 at) {
+        auto* sprite = engine::Sprite::createWithTexture(&solid(kRed, 8, 8));
+        sprite->setPosition(at);
+        parent->addChild(sprite);
+        return sprite;
+    };
+    place(scene, {32, 32});   // inside
+    place(scene, {-3, 32});   // partly inside
+    place(scene, {200, 32});  // right of the output
+    place(scene, {32, -20});  // below it
+    engine::Sprite* away = place(scene, {32, 500});
+    place(away, {4 - 32, 4 - 500 + 10});  // its child is back inside
+    auto* clip = engine::ui::Panel::create();
+    clip->setContentSize({16, 16});
+    clip->setClippingEnabled(true);
+    scene->addChild(clip);
+    place(clip, {8, 8});   // inside the clip
+    place(clip, {40, 8});  // outside it
+    renderer_->beginFrame(kSide, kSide, {}, static_cast<float>(kSide));
+    scene->visit(*renderer_, engine::AffineTransform::identity(), 255);
+    EXPECT_EQ(renderer_->getFrameStats().copies, 4);
+    engine::Director::getInstance()->reset();
+}
+
+// Drawing in software into a known pixel format: a look held for several frames gets a
+// picture of its own (the steady half of it when the other half changes), a look changing all
+// over does not, and all show the same.
+class SdlRendererFormatTest : public SdlRendererTest {
+protected:
+    void SetUp() override {
+        SdlRendererTest::SetUp();
+        renderer_ = std::make_unique<engine::SdlRenderer>(sdl_, surface_->format->format);
+        clear();
+    }
+    // Draws the whole texture over `corners(frame)` in `color(frame)`, frame after frame.
+    void drawFrames(engine::Texture& texture, int frames,
+                    const std::function<std::array<Vec2, 4>(int)>& corners,
+                    const std::function<Color4B(int)>& color) {
+        const Rect whole(0, 0, static_cast<float>(texture.getPixelsWide()),
+                         static_cast<float>(texture.getPixelsHigh()));
+        for (int frame = 0; frame < frames; ++frame) {
+            clear();
+            renderer_->drawTexturedQuad(texture, whole, corners(frame), color(frame));
+            renderer_->endFrame();
+        }
+    }
+};
+
+TEST_F(SdlRendererFormatTest, AHeldLookGetsAPictureOfItsOwn) {
+    engine::Texture& tex = quadrants();
+    const Color4B tint{255, 128, 255, 255};
+    auto square = [](int) { return box(16, 16, 32, 32); };  // scaled 8 times
+    auto tinted = [&](int) { return tint; };
+    drawFrames(tex, 1, square, tinted);
+    EXPECT_EQ(renderer_->getDerivedPictureCount(), 0u);
+    const Color4B first[] = {at(24, 40), at(40, 40), at(24, 24), at(40, 24)};
+    drawFrames(tex, 8, square, tinted);
+    EXPECT_EQ(renderer_->getDerivedPictureCount(), 1u);
+    drawFrames(tex, 1, square, tinted);
+    EXPECT_EQ(renderer_->getFrameStats().derived, 1);
+    const Color4B kept[] = {at(24, 40), at(40, 40), at(24, 24), at(40, 24)};
+    for (int i = 0; i < 4; ++i) expectColor(kept[i], first[i], "quadrant " + std::to_string(i));
+    expectColor(kept[0], kRed, "the red quadrant, tint and all");
+    expectColor(kept[1], Color4B{0, 128, 0, 255}, "the green one, halved by the tint");
+}
+
+TEST_F(SdlRendererFormatTest, TheSteadyHalfOfALookIsKept) {
+    engine::Texture& white = solid(kWhite);
+    // A stretched plate fading out: its size holds, its opacity does not.
+    drawFrames(
+        white, 30, [](int) { return box(16, 16, 32, 32); },
+        [](int frame) {
+            return Color4B{255, 255, 255, static_cast<std::uint8_t>(250 - frame * 8)};
+        });
+    EXPECT_EQ(renderer_->getDerivedPictureCount(), 1u);
+    EXPECT_EQ(renderer_->getFrameStats().derived, 1);
+    expectColor(at(32, 32), Color4B{18, 18, 18, 255}, "the last step of the fade", 2);
+    // Growing and fading at once: nothing holds, nothing more is made.
+    drawFrames(
+        white, 30, [](int frame) { return box(16, 16, 10.0f + frame, 10.0f + frame); },
+        [](int frame) {
+            return Color4B{255, 0, 255, static_cast<std::uint8_t>(250 - frame * 8)};
+        });
+    EXPECT_EQ(renderer_->getFrameStats().derived, 0);
+    expectColor(at(30, 30), Color4B{18, 0, 18, 255}, "the last step", 2);
+    renderer_->setEvictAfterFrames(1);
+    drawFrames(
+        white, 1, [](int) { return box(0, 0, 4, 4); }, [](int) { return kWhite; });
+    EXPECT_EQ(renderer_->getDerivedPictureCount(), 0u) << "unused pictures are let go";
 }
 
 }  // namespace

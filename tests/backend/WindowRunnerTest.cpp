@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/schedule/Scheduler.h"
 
 namespace {
 
@@ -239,6 +240,41 @@ TEST_F(WindowRunnerTest, NoWindowMeansNoRun) {
         void applicationWillEnterForeground() override {}
     } app;
     EXPECT_EQ(engine::WindowRunner::run(app, engine::RunScript{}), 1);
+}
+
+// A still scene in a window: after its first frame nothing changes, so nothing is drawn until
+// the window is exposed (uncovered), which draws one frame.
+TEST_F(WindowRunnerTest, AStillWindowDrawsOnlyWhenExposed) {
+    struct StillApp : ScriptedWindowApp {
+        bool applicationDidFinishLaunching() override {
+            playerActs = false;
+            if (!ScriptedWindowApp::applicationDidFinishLaunching())
+                return false;
+            engine::Director* director = engine::Director::getInstance();
+            director->getScheduler()->schedule(
+                [this, director](float) {
+                    drawnBefore.push_back(director->getDrawnFrames());
+                    if (drawnBefore.size() == 5)
+                        window(SDL_WINDOWEVENT_EXPOSED);
+                },
+                nullptr, 0.0f, false, "watch");
+            return true;
+        }
+        std::vector<std::uint64_t> drawnBefore;  // frames drawn before each frame's draw
+    } app;
+    engine::RunScript script;
+    script.frames = 9;
+    ASSERT_EQ(engine::WindowRunner::run(app, script), 0);
+    const std::uint64_t drawn = engine::Director::getInstance()->getDrawnFrames();
+    ASSERT_EQ(app.drawnBefore.size(), 9u);
+    std::vector<int> drew;  // the frames that drew
+    for (std::size_t i = 0; i < app.drawnBefore.size(); ++i) {
+        const std::uint64_t after = i + 1 < app.drawnBefore.size() ? app.drawnBefore[i + 1] : drawn;
+        if (after > app.drawnBefore[i])
+            drew.push_back(static_cast<int>(i) + 1);
+    }
+    // Frame 1 shows the scene; the expose pushed during frame 5 is handled before frame 6.
+    EXPECT_EQ(drew, (std::vector<int>{1, 6}));
 }
 
 }  // namespace

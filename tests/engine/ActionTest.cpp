@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"FadeIn", [] { return FadeIn::create(1); }, 60, opacity, 255},
         ValueCase{"FadeTo", [] { return FadeTo::create(1, 0); }, 45, opacity, 50},
         ValueCase{"TintTo", [] { return TintTo::create(1, 200, 0, 0); }, 30, red, 150},
-        ValueCase{"TintBy clamps", [] { return TintBy::create(1, 300, 0, 0); }, 60, red, 255},
+        ValueCase{"TintBy wraps round", [] { return TintBy::create(1, 300, 0, 0); }, 60, red, 144},
         ValueCase{"Hide", [] { return Hide::create(); }, 1, visible, 0},
         ValueCase{"Show after Hide",
                   [] { return Sequence::create(Hide::create(), Show::create()); }, 1, visible, 1},
@@ -322,6 +322,43 @@ TEST_F(ActionTest, ActionsRetainTheirTarget) {
     step(2);  // the pool drained, yet the action manager keeps it
     EXPECT_EQ(loose->getNumberOfRunningActions(), 1u);
     loose->stopAllActions();
+}
+
+// The tutorial's guide pulse: a white picture tinted by (20, 30, 30) and then (255, 255, 255),
+// a second each, for ever, must change visibly within every cycle and come round again.
+TEST_F(ActionTest, TintByOnWhitePulses) {
+    node->setColor(Color3B::WHITE);
+    node->runAction(RepeatForever::create(
+        Sequence::create(TintBy::create(1, 20, 30, 30), TintBy::create(1, 255, 255, 255))));
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        int darkest = 255, brightest = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            step();
+            darkest = std::min<int>(darkest, node->getColor().g);
+            brightest = std::max<int>(brightest, node->getColor().g);
+        }
+        EXPECT_LT(darkest, 60);
+        EXPECT_GT(brightest, 240);
+    }
+    // The first second of the first cycle: dark at once, then a little lighter.
+    node->stopAllActions();
+    node->setColor(Color3B::WHITE);
+    node->runAction(TintBy::create(1, 20, 30, 30));
+    step(6);
+    EXPECT_EQ(node->getColor(), (Color3B{1, 2, 2}));
+    step(54);
+    EXPECT_EQ(node->getColor(), (Color3B{19, 29, 29}));
+}
+
+TEST_F(ActionTest, TintByAndItsReverseComeBackExactly) {
+    node->setColor(Color3B{250, 3, 128});
+    auto* there = TintBy::create(0.5f, 20, -30, 200);
+    node->runAction(Sequence::create(there, there->reverse()));
+    step(30);
+    EXPECT_EQ(node->getColor(), (Color3B{14, 229, 72}));
+    step(30);
+    EXPECT_EQ(node->getColor(), (Color3B{250, 3, 128}));
 }
 
 }  // namespace

@@ -140,6 +140,38 @@ TEST_F(TouchTest, TouchDataFollowsTheFinger) {
     EXPECT_EQ(seen, (std::vector<Vec2>{Vec2(10, 20), Vec2(5, -2), Vec2(10, 20)}));
 }
 
+TEST_F(TouchTest, AFramesMovesInARowArriveAsTheLastOne) {
+    Node* node = child(scene);
+    std::vector<std::string> seen;
+    auto* listener = EventListenerTouchOneByOne::create();
+    auto note = [&seen](const char* what) {
+        return [&seen, what](engine::Touch* t, engine::Event*) {
+            seen.push_back(std::string(what) + " " +
+                           std::to_string(static_cast<int>(t->getLocation().x)));
+        };
+    };
+    listener->onTouchBegan = [&](engine::Touch* t, engine::Event* e) {
+        note("began")(t, e);
+        return true;
+    };
+    listener->onTouchMoved = note("moved");
+    listener->onTouchEnded = note("ended");
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    touchBegan(Vec2(1, 0));
+    touchMoved(Vec2(2, 0));
+    touchMoved(Vec2(3, 0));
+    touchMoved(Vec2(4, 0));
+    step();
+    touchMoved(Vec2(5, 0));
+    touchMoved(Vec2(6, 0));
+    touchEnded(Vec2(7, 0));
+    touchMoved(Vec2(8, 0));
+    touchBegan(Vec2(9, 0));
+    step();
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"began 1", "moved 4", "moved 6", "ended 7", "began 9"}));
+}
+
 TEST_F(TouchTest, QueuedTouchesWaitForTheNextStep) {
     listen(child(scene), "n", true, true);
     touchBegan(Vec2(1, 1));

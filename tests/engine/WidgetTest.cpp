@@ -201,6 +201,30 @@ TEST_F(WidgetTouchTest, ReenteringDoesNotRegisterTwice) {
     EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::ENDED}));
 }
 
+TEST_F(WidgetTouchTest, ASquashedWidgetIsHitNowhere) {
+    // A dialog's first frame of a jump-in: scaled to nothing, it must not take the touch meant
+    // for what shows there.
+    const std::vector<std::function<void()>> squash = {
+        [this] { widget->setScale(0); },
+        [this] { widget->setScaleX(0); },
+        [this] { panel->setScaleY(0); },
+    };
+    for (std::size_t i = 0; i < squash.size(); ++i) {
+        SCOPED_TRACE(i);
+        squash[i]();
+        for (Vec2 p : {Vec2{0, 0}, Vec2{100, 100}, Vec2{150, 150}, Vec2{320, 568}}) {
+            EXPECT_FALSE(widget->hitTest(p)) << p.x << "," << p.y;
+        }
+        events.clear();
+        tap({150, 150});
+        EXPECT_TRUE(events.empty());
+        widget->setScale(1);
+        panel->setScale(1);
+        tap({150, 150});
+        EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::ENDED})) << "back to size";
+    }
+}
+
 TEST_F(WidgetTouchTest, HitTestFollowsRotationAndScale) {
     widget->setAnchorPoint({0.5f, 0.5f});
     widget->setPosition(300, 300);

@@ -205,17 +205,27 @@ TEST_F(DialogScreenshotTest, BoosterShop) {
         }
         return gold;
     };
+    // Cool colours, which the rainbow's blue and purple wedges have and a coin never.
+    auto coolAround = [](const Surface& on, engine::Vec2 centre) {
+        int cool = 0;
+        for (int i = 0; i < 12; ++i) {
+            const float a = static_cast<float>(i) * 0.5235988f;
+            const SDL_Color c = at(on, centre + engine::Vec2(14 * std::cos(a), 14 * std::sin(a)));
+            cool += c.b > c.r + 40 ? 1 : 0;
+        }
+        return cool;
+    };
     for (const char* offer : {"Button_item1", "Button_item2"}) {
-        EXPECT_GE(
-            goldAround(shot, worldCentre(findNode(popup, std::string(offer) + "/Image_coin"))), 4)
-            << offer;
+        const engine::Vec2 coin = worldCentre(findNode(popup, std::string(offer) + "/Image_coin"));
+        EXPECT_GE(goldAround(shot, coin), 4) << offer;
+        EXPECT_EQ(coolAround(shot, coin), 0) << offer;
     }
     stepSeconds(9.0f);
     Surface items = shoot("shop-items");
     ASSERT_NE(items, nullptr);
     // The rainbow icon in place of the coin.
     const engine::Vec2 icon = worldCentre(findNode(popup, "Button_item1/Image_icon"));
-    EXPECT_LT(goldAround(items, icon), 2);
+    EXPECT_GE(coolAround(items, icon), 2);
     EXPECT_GE(colouredAround(items, icon, 14), 6);
 }
 

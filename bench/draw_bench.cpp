@@ -1,0 +1,164 @@
+// Cost of one frame of the busiest picture the game shows: a full-screen background, 150 board
+// bubbles, 20 aim dots, the HUD (a plate, bitmap-font and TrueType labels, a progress bar) and a
+// particle system, while a shot flies, the dots pulse and the particles stream. Each iteration
+// steps the frame and draws it through SDL's software renderer into an off-screen picture of the
+// window's pixel format (XRGB8888), as the window does without a GPU. Run at the design size
+// (640 x 1136) and at a smaller window (480 x 852).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "data/CDes32.h"
+#include "data/ResourceCipher.h"
+#include "engine/action/Actions.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+
+namespace {
+
+constexpr float kRadius = 640.0f / 22.0f;
+constexpr const char* kColours[] = {"Bubble_Blue.png",   "Bubble_Green.png",  "Bubble_Red.png",
+                                    "Bubble_Yellow.png", "Bubble_Purple.png", "Bubble_Orange.png"};
+
+void addBoard(engine::Node* scene) {
+    auto* board = engine::Node::create();
+    board->setPosition(0, 100);
+    scene->addChild(board, 1, "Board");
+    int placed = 0;
+    for (int row = 0; placed < 150; ++row) {
+        const int across = row % 2 == 0 ? 11 : 10;
+        for (int c = 0; c < across && placed < 150; ++c, ++placed) {
+            auto* bubble = engine::Sprite::createWithSpriteFrameName(kColours[(row + c / 2) % 6]);
+            bubble->setPosition(kRadius * (row % 2 == 0 ? 2 * c + 1 : 2 * c + 2),
+                                850 - row * kRadius * 1.7320508f);
+            board->addChild(bubble);
+        }
+    }
+    // The shot in flight.
+    auto* shot = engine::Sprite::createWithSpriteFrameName("Bubble_Red.png");
+    shot->setPosition(320, 140);
+    board->addChild(shot, 2);
+    auto* up = engine::MoveBy::create(0.5f, {120, 300});
+    shot->runAction(engine::RepeatForever::create(engine::Sequence::create(up, up->reverse())));
+}
+
+void addDots(engine::Node* scene) {
+    for (int i = 0; i < 20; ++i) {
+        auto* dot = engine::Sprite::createWithSpriteFrameName("Bubble_Trans.png");
+        dot->setScale(0.25f);
+        dot->setPosition(320 - i * 6.0f, 340 + i * 24.0f);
+        scene->addChild(dot, 3);
+        dot->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::DelayTime::create(0.05f * i), engine::FadeTo::create(0.3f, 90),
+            engine::FadeTo::create(0.3f, 255))));
+    }
+}
+
+void addHud(engine::Node* scene) {
+    auto* plate = engine::ui::ImageView::create("ui_plate.png", engine::ui::TextureResType::PLIST);
+    plate->ignoreContentAdaptWithSize(false);
+    plate->setContentSize({640, 140});
+    plate->setPosition(320, 1066);
+    scene->addChild(plate, 5);
+    auto* score = engine::ui::TextBMFont::create("1234567", "common/font/battlestepcount.fnt");
+    score->setPosition(200, 1080);
+    scene->addChild(score, 6);
+    auto* bones = engine::ui::TextBMFont::create("2/3", "common/font/battlestepcount.fnt");
+    bones->setPosition(520, 1080);
+    scene->addChild(bones, 6);
+    auto* shots = engine::ui::TextBMFont::create("25", "common/font/battlestepcount.fnt");
+    shots->setPosition(320, 60);
+    scene->addChild(shots, 6);
+    auto* level = engine::ui::Text::create("Level 120", "common/font/1.ttf", 30);
+    level->setTextColor({107, 58, 16, 255});
+    level->setPosition(320, 1110);
+    scene->addChild(level, 6);
+    auto* bar =
+        engine::ui::LoadingBar::create("ui_btn_green.png", engine::ui::TextureResType::PLIST, 60);
+    bar->ignoreContentAdaptWithSize(false);
+    bar->setContentSize({400, 24});
+    bar->setPosition(320, 1030);
+    scene->addChild(bar, 6);
+}
+
+void addParticles(engine::Node* scene) {
+    auto* system = engine::ParticleSystem::create();
+    system->setSpriteFrame(
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName("Bubble_Yellow.png"));
+    system->setTotalParticles(40);
+    system->setEmissionRate(40);
+    system->setLife(1.0f);
+    system->setSpeed(120);
+    system->setSpeedVar(40);
+    system->setAngleVar(60);
+    system->setStartSize(16);
+    system->setEndSize(4);
+    system->setPosition(540, 1040);
+    scene->addChild(system, 7);
+}
+
+engine::Scene* busyScene() {
+    auto* scene = engine::Scene::create();
+    auto* background = engine::Sprite::create("imgs/bg/bubble_bg_bg1.jpg");
+    background->setPosition(320, 568);
+    scene->addChild(background, -10, "Background");
+    addBoard(scene);
+    addDots(scene);
+    addHud(scene);
+    addParticles(scene);
+    return scene;
+}
+
+void BM_DrawBusyFrame(benchmark::State& state) {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::FileUtils::getInstance().addSearchPath("res");
+    sun::CDes32::setKeyGlobal(BUBBLE_KEY_GLOBAL);
+    installResourceCipher();
+    for (const char* sheet : {"imgs/Bubble.plist", "imgs/ui_common.plist"}) {
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    }
+    engine::Scene* scene = busyScene();
+    auto* background = static_cast<engine::Sprite*>(scene->getChildByName("Background"));
+    if (!background->getSpriteFrame()) {
+        state.SkipWithError("no art: run from the build folder after building the resources");
+        director->reset();
+        return;
+    }
+    director->runWithScene(scene);
+    director->step(1.0f / 60);
+
+    const int height = static_cast<int>(state.range(0));
+    const int width = height * 640 / 1136;
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(target);
+    {
+        engine::SdlRenderer renderer(software, target->format->format);
+        renderer.setOutput(width, height, {}, 1136);
+        for (auto _ : state) {
+            director->step(1.0f / 60);
+            renderer.beginDrawing();
+            director->drawScene(renderer);
+            renderer.endDrawing();
+        }
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(target);
+    state.counters["pixels_high"] = height;
+    director->reset();
+}
+
+BENCHMARK(BM_DrawBusyFrame)->Arg(1136)->Arg(852)->Unit(benchmark::kMillisecond);
+
+}  // namespace

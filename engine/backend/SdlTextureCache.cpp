@@ -1,0 +1,230 @@
+#include "engine/backend/SdlTextureCache.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/resource/Texture.h"
+
+namespace engine {
+
+namespace {
+
+// Derived pictures stop being made beyond this many pixels in all (16 MB); a whole screen of
+// them at a small window's scale takes a fraction of it.
+constexpr std::size_t kMaxDerivedPixels = 4u << 20;
+
+bool allOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask)
+        return true;
+    if (SDL_LockSurface(surface) != 0)
+        return false;
+    bool opaque = true;
+    const Uint32 alpha = surface->format->Amask;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w && opaque; ++x) opaque = (row[x] & alpha) == alpha;
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
+}  // namespace
+
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, std::uint32_t outputFormat,
+                                 int framesBeforeMaking)
+    : renderer_(renderer), framesBeforeMaking_(framesBeforeMaking) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (outputFormat != 0 && SDL_PixelFormatEnumToMasks(outputFormat, &bpp, &r, &g, &b, &a) &&
+        bpp == 32) {
+        opaqueFormat_ = SDL_MasksToPixelFormatEnum(32, r, g, b, 0);
+        alphaFormat_ = SDL_MasksToPixelFormatEnum(32, r, g, b, ~(r | g | b));
+    }
+}
+
+SdlTextureCache::~SdlTextureCache() {
+    for (auto& [id, entry] : textures_) {
+        if (entry.texture)
+            SDL_DestroyTexture(entry.texture);
+    }
+    for (auto& [key, entry] : derived_) SDL_DestroyTexture(entry.texture);
+}
+
+std::size_t SdlTextureCache::KeyHash::operator()(const Key& key) const {
+    std::size_t h = std::hash<std::uint64_t>()(key.texture);
+    const Look& l = key.look;
+    const Color4B& m = l.modulation;
+    const int modulation = (m.r << 24) | (m.g << 16) | (m.b << 8) | m.a;
+    for (int v : {l.part.x, l.part.y, l.part.w, l.part.h, l.width, l.height, modulation}) {
+        h = h * 1000003u ^ std::hash<int>()(v);
+    }
+    return h;
+}
+
+void SdlTextureCache::adopt(Entry& entry, SDL_Texture* texture, bool opaque, int width,
+                            int height) {
+    entry.texture = texture;
+    entry.lastUsedFrame = frame_;
+    entry.opaque = opaque;
+    entry.width = width;
+    entry.height = height;
+    if (!texture)
+        return;
+    entry.blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(texture, entry.blend);
+    SDL_GetTextureScaleMode(texture, &entry.scaleMode);
+}
+
+// Converted straight into the texture's own pixels, so that a large sheet is never held twice
+// over on the way.
+SDL_Texture* SdlTextureCache::upload(SDL_Surface* surface, bool opaque) {
+    const Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
+    if (format == 0 || format == surface->format->format)
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    const bool converted =
+        SDL_LockSurface(surface) == 0 &&
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, format, pixels, pitch) == 0;
+    SDL_UnlockSurface(surface);
+    SDL_UnlockTexture(texture);
+    if (!converted) {
+        SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    return texture;
+}
+
+SdlTextureCache::Entry* SdlTextureCache::get(const Texture& texture) {
+    auto found = textures_.find(texture.getUniqueId());
+    if (found == textures_.end()) {
+        Entry entry;
+        SDL_Surface* surface = texture.getSurface();
+        const bool opaque = surface && allOpaque(surface);
+        adopt(entry, surface ? upload(surface, opaque) : nullptr, opaque, surface ? surface->w : 0,
+              surface ? surface->h : 0);
+        // Kept as a failure too, so that a broken texture is logged once, not every frame.
+        if (!entry.texture) {
+            log("RENDER: cannot upload texture \"%s\": %s", texture.getName().c_str(),
+                SDL_GetError());
+        }
+        found = textures_.emplace(texture.getUniqueId(), entry).first;
+    }
+    found->second.lastUsedFrame = frame_;
+    return found->second.texture ? &found->second : nullptr;
+}
+
+// The part cut out with its modulation applied (a blit without blending copies the modulated
+// texels, alpha included), then scaled smoothly to the drawn size.
+SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool opaque) {
+    const Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, look.part.w, look.part.h, 32, format);
+    SDL_Surface* sized =
+        look.width == look.part.w && look.height == look.part.h
+            ? nullptr
+            : SDL_CreateRGBSurfaceWithFormat(0, look.width, look.height, 32, format);
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetSurfaceBlendMode(surface, &blend);
+    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
+    SDL_GetSurfaceAlphaMod(surface, &a);
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(surface, look.modulation.r, look.modulation.g, look.modulation.b);
+    SDL_SetSurfaceAlphaMod(surface, look.modulation.a);
+    SDL_Rect part = look.part;
+    if (cut && SDL_BlitSurface(surface, &part, cut, nullptr) == 0 &&
+        (!sized || SDL_SoftStretchLinear(cut, nullptr, sized, nullptr) == 0)) {
+        texture = SDL_CreateTextureFromSurface(renderer_, sized ? sized : cut);
+    }
+    SDL_SetSurfaceBlendMode(surface, blend);
+    SDL_SetSurfaceColorMod(surface, r, g, b);
+    SDL_SetSurfaceAlphaMod(surface, a);
+    SDL_FreeSurface(cut);
+    SDL_FreeSurface(sized);
+    return texture;
+}
+
+SdlTextureCache::Entry* SdlTextureCache::derived(const Texture& texture, const Entry& base,
+                                                 const Look& look) {
+    if (alphaFormat_ == 0)
+        return nullptr;
+    const Key key{texture.getUniqueId(), look};
+    if (auto found = derived_.find(key); found != derived_.end()) {
+        found->second.lastUsedFrame = frame_;
+        return &found->second;
+    }
+    Candidate& seen = candidates_[key];
+    if (seen.lastFrame != frame_) {
+        seen.frames = seen.lastFrame + 1 == frame_ ? seen.frames + 1 : 1;
+        seen.lastFrame = frame_;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(look.width) * look.height;
+    SDL_Surface* surface = texture.getSurface();
+    if (seen.frames < framesBeforeMaking_ || !surface || look.width <= 0 || look.height <= 0 ||
+        derivedPixels_ + pixels > kMaxDerivedPixels) {
+        return nullptr;
+    }
+    const bool opaque = base.opaque && look.modulation.a == 255;
+    SDL_Texture* made = make(surface, look, opaque);
+    if (!made)
+        return nullptr;
+    candidates_.erase(key);
+    derivedPixels_ += pixels;
+    Entry& entry = derived_[key];
+    adopt(entry, made, opaque, look.width, look.height);
+    return &entry;
+}
+
+void SdlTextureCache::prepare(Entry& entry, Color4B modulation, SDL_ScaleMode scaleMode) {
+    Color4B& now = entry.modulation;
+    if (now.r != modulation.r || now.g != modulation.g || now.b != modulation.b)
+        SDL_SetTextureColorMod(entry.texture, modulation.r, modulation.g, modulation.b);
+    if (now.a != modulation.a)
+        SDL_SetTextureAlphaMod(entry.texture, modulation.a);
+    now = modulation;
+    const SDL_BlendMode blend =
+        entry.opaque && modulation.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (blend != entry.blend) {
+        SDL_SetTextureBlendMode(entry.texture, blend);
+        entry.blend = blend;
+    }
+    if (scaleMode != entry.scaleMode) {
+        SDL_SetTextureScaleMode(entry.texture, scaleMode);
+        entry.scaleMode = scaleMode;
+    }
+}
+
+void SdlTextureCache::evictUnused(std::uint64_t frames) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsedFrame >= frames) {
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = derived_.begin(); it != derived_.end();) {
+        if (frame_ - it->second.lastUsedFrame >= frames) {
+            SDL_DestroyTexture(it->second.texture);
+            derivedPixels_ -= static_cast<std::size_t>(it->second.width) * it->second.height;
+            it = derived_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A look not asked for in this frame has broken its run.
+    std::erase_if(candidates_, [this](const auto& c) { return c.second.lastFrame < frame_; });
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/core/Color.h"
+
+namespace engine {
+
+class Texture;
+
+// The SDL textures an SdlRenderer draws with: one per engine texture, uploaded on first use and
+// released once unused for a while. Drawing in software, textures are kept in the output's own
+// channel order (without alpha when every texel is opaque), which SDL copies with its fast
+// blitters, and a part of a texture drawn the same way (size, tint, opacity) for several frames
+// running gets a picture of its own with that look baked in: scaled smoothly, tinted, so that
+// SDL copies it as it is. A look that keeps changing (a fade, a swelling title) is left to
+// SDL's per-copy modulation and scaling.
+class SdlTextureCache {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsedFrame = 0;
+        bool opaque = false;
+        int width = 0;
+        int height = 0;
+        // The texture's state as last set, so that calls changing nothing are skipped.
+        Color4B modulation{255, 255, 255, 255};
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    };
+    // How a part of a texture is drawn.
+    struct Look {
+        SDL_Rect part;      // texture pixels
+        int width, height;  // drawn size in pixels
+        Color4B modulation;
+        bool operator==(const Look& o) const {
+            return part.x == o.part.x && part.y == o.part.y && part.w == o.part.w &&
+                   part.h == o.part.h && width == o.width && height == o.height &&
+                   modulation == o.modulation;
+        }
+    };
+
+    static constexpr Color4B kPlain{255, 255, 255, 255};
+    // A look is made into a picture once asked for in this many frames running; an animation
+    // changes its look sooner and is not worth the making.
+    static constexpr int kFramesBeforeMaking = 8;
+
+    // `outputFormat`: the pixel format a software renderer draws into; 0 leaves texture formats
+    // to SDL and makes no derived pictures. `framesBeforeMaking` 1 makes every look a picture at
+    // once (for a single picture such as a screenshot, drawn as the window shows it settled).
+    SdlTextureCache(SDL_Renderer* renderer, std::uint32_t outputFormat,
+                    int framesBeforeMaking = kFramesBeforeMaking);
+    ~SdlTextureCache();
+    SdlTextureCache(const SdlTextureCache&) = delete;
+    SdlTextureCache& operator=(const SdlTextureCache&) = delete;
+
+    // Counts the frames that lastUsedFrame and "frames running" refer to.
+    void beginFrame() { ++frame_; }
+    // Null (logged once) when the texture cannot be uploaded.
+    Entry* get(const Texture& texture);
+    // The picture of `look`, made once that look has been asked for in several frames running;
+    // null until then.
+    Entry* derived(const Texture& texture, const Entry& base, const Look& look);
+    // Brings the texture's modulation, blend mode (none for an opaque texture drawn opaque) and
+    // scale mode to what a copy needs.
+    void prepare(Entry& entry, Color4B modulation, SDL_ScaleMode scaleMode);
+    // Releases what was not used in the last `frames` frames.
+    void evictUnused(std::uint64_t frames);
+
+    std::size_t getTextureCount() const { return textures_.size(); }
+    std::size_t getDerivedCount() const { return derived_.size(); }
+
+private:
+    struct Key {
+        std::uint64_t texture;
+        Look look;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    // A look asked for but not made yet: the last frame it was asked in, and in how many
+    // frames running.
+    struct Candidate {
+        std::uint64_t lastFrame = 0;
+        int frames = 0;
+    };
+
+    SDL_Texture* upload(SDL_Surface* surface, bool opaque);
+    SDL_Texture* make(SDL_Surface* surface, const Look& look, bool opaque);
+    void adopt(Entry& entry, SDL_Texture* texture, bool opaque, int width, int height);
+
+    SDL_Renderer* renderer_;
+    std::uint32_t opaqueFormat_ = 0;
+    std::uint32_t alphaFormat_ = 0;
+    int framesBeforeMaking_;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<std::uint64_t, Entry> textures_;
+    std::unordered_map<Key, Entry, KeyHash> derived_;
+    std::unordered_map<Key, Candidate, KeyHash> candidates_;
+    std::size_t derivedPixels_ = 0;
+};
+
+}  // namespace engine
