@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -200,6 +201,31 @@ TEST_F(LayerTechTest, AimShowsTheGuideAndAWigglingBoneBesideIt) {
     EXPECT_NEAR(bone->getRotation(), 0.0f, 0.5f);
     stepSeconds(0.7f);
     EXPECT_NEAR(bone->getRotation(), -30.0f, 0.5f);
+}
+
+// The guides pulse: over every 2 s their tint runs from dark up to white, so a white guide
+// blinks on the board for as long as the hint shows.
+TEST_F(LayerTechTest, AimGuidesPulseEveryTwoSeconds) {
+    for (int number : {3, 4}) {
+        SCOPED_TRACE(number);
+        LayerTech* tech = addOverlay();
+        tech->showTech(number);
+        engine::Node* guide = part(tech, number == 3 ? "Panel1/ImageLine2" : "Panel1/ImageLine");
+        ASSERT_TRUE(guide->isVisible());
+        for (int cycle = 0; cycle < 5; ++cycle) {
+            int darkest = 255;
+            int brightest = 0;
+            for (int frame = 0; frame < 120; ++frame) {
+                step(1);
+                const engine::Color3B c = guide->getColor();
+                darkest = std::min(darkest, static_cast<int>(c.r));
+                brightest = std::max(brightest, static_cast<int>(c.r));
+            }
+            EXPECT_LT(darkest, 100) << "cycle " << cycle;
+            EXPECT_GT(brightest, 200) << "cycle " << cycle;
+        }
+        tech->removeFromParent();
+    }
 }
 
 // The exchange hint and the booster hints move the hand and its ripple to what they point at;
