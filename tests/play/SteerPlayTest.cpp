@@ -13,6 +13,7 @@
 #include "PlayLayerTest.h"
 #include "data/DataCenter.h"
 #include "engine/LogCapture.h"
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Sprite.h"
 #include "play/BBubble.h"
 #include "screens/Tools.h"
@@ -392,14 +393,15 @@ protected:
 TEST_F(SteerFieldTest, BubblesATurnCarriesOutsideTheFieldFallWithWhatHungFromThem) {
     ASSERT_NE(playWheel(wheelLevel(chainToTheCorner(B))), nullptr);
     const std::size_t before = wheel().getBubbleList().size();
-    BBubble* below = wheel().bubbleAt(cellOf(1, 0));
+    // Held here, to see it leave the board panel once it has fallen.
+    const engine::RefPtr<BBubble> below(wheel().bubbleAt(cellOf(1, 0)));
     shootASmallClockwiseTurn();
     ASSERT_EQ(wheel().getGameStatus(), GAME_STATUS_READY);
     ASSERT_GT(wheel().getTotalTurn(), 0.0f);
     // Both corner cells went over the top in the same frame, and the one below them fell too.
     for (Pos gone : {cellOf(0, 2), cellOf(0, 1), cellOf(1, 0)})
         EXPECT_EQ(wheel().bubbleAt(gone), nullptr) << gone.x << "," << gone.y;
-    EXPECT_FALSE(Tools::isContainsBubble(wheel().getBubbleList(), below));
+    EXPECT_FALSE(Tools::isContainsBubble(wheel().getBubbleList(), below.get()));
     // The shot stayed; the three left, scoring nothing.
     EXPECT_EQ(wheel().getBubbleList().size(), before + 1 - 3);
     EXPECT_EQ(wheel().getScore(), 0u);
