@@ -79,12 +79,16 @@ void LayerSelectLevel::showLevelInfo() {
     }
     auto* scoreBoard =
         DialogLayout::child<engine::Node>(m_infoPopup, "Image_score_board", INFO_LAYOUT_FILE);
+    const int bones = data->getLevelAimNum(level);
     if (auto* win =
             DialogLayout::child<engine::ui::Text>(scoreBoard, "Text_win", INFO_LAYOUT_FILE)) {
         BubbleLanguage::changeLanguage(win, "TEXT_WIN");
-        win->setString(engine::format("%s %d%s", win->getString().c_str(),
-                                      data->getLevelAimNum(level),
+        win->setString(engine::format("%s %d%s", win->getString().c_str(), bones,
                                       BubbleLanguage::getLanguageText("TEXT_GE").c_str()));
+    }
+    // The bone beside the target is for levels won by bones; a level to clear has none.
+    if (engine::Node* bone = scoreBoard ? scoreBoard->getChildByName("Sprite_bone") : nullptr) {
+        bone->setVisible(bones > 0);
     }
 
     if (m_infoPopup) {

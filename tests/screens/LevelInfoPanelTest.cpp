@@ -55,6 +55,8 @@ TEST_F(LevelInfoPanelTest, TappingALevelOpensItsPanelWithStarsTitleAndTarget) {
     EXPECT_EQ(text("Image_board_top/Text_title"), "LEVEL 11");
     const int bones = DataCenter::getInstance()->getLevelAimNum(11);
     EXPECT_EQ(text("Image_score_board/Text_win"), "Win " + std::to_string(bones));
+    EXPECT_EQ(infoNode("Panel_root/Panel_popup/Image_score_board/Sprite_bone")->isVisible(),
+              bones > 0);
     EXPECT_EQ(text("Button_nextlevel/Text_title"), "Play");
     EXPECT_TRUE(play()->isVisible());
     EXPECT_FALSE(comeOn()->isVisible());
@@ -81,6 +83,8 @@ TEST_F(LevelInfoPanelTest, ThePanelSlidesInFromTheLeftToTheSamePlaceEveryTime) {
     EXPECT_EQ(audio().effectsPlayed().front(), "music/FashWhoosh.mp3");
     settle();
     EXPECT_EQ(popup()->getPosition(), home);
+    ASSERT_GT(DataCenter::getInstance()->getLevelAimNum(3), 0) << "level 3 is won by bones";
+    EXPECT_TRUE(infoNode("Panel_root/Panel_popup/Image_score_board/Sprite_bone")->isVisible());
 
     tapNode(infoNode("Panel_root/Panel_popup/Button_close"));
     stepSeconds(0.2f);
