@@ -70,7 +70,7 @@ TEST_F(ExecutableTest, HeadlessScreenshotShowsTheFirstScene) {
         {"large yellow", 320 + 2.5f * 92 + 22, 575 - 50 - 5, yellow},
         // The play button beside its arrow, and Dogi's caramel coat.
         {"play button", 250, 365, green},
-        {"Dogi", 150, 200, caramel},
+        {"Dogi", 200, 200, caramel},
         // The scene picture: sky up top beside the title, meadow down below.
         {"sky", 30, 820, sky},
         {"meadow", 40, 60, green},
