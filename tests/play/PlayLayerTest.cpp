@@ -139,3 +139,12 @@ int PlayLayerTest::typeAt(int levelRow, int levelColumn) const {
     const BBubble* b = board_->bubbleAt(board_rules::fromLevelCell(levelRow, levelColumn));
     return b ? b->getBubbleType() : 0;
 }
+
+engine::Vec2 PlayLayerTest::centreOf(engine::Node* node) {
+    return node->convertToWorldSpace(
+        {node->getContentSize().width / 2, node->getContentSize().height / 2});
+}
+
+void PlayLayerTest::tapBooster(const char* panelAndButton) {
+    tap(centreOf(findNode(game(), std::string("Panel_bottom/") + panelAndButton)));
+}

@@ -59,6 +59,11 @@ protected:
     void settle();
     // The type in a level cell, 0 when empty.
     int typeAt(int levelRow, int levelColumn) const;
+    // The game panel that holds the board and the bottom panel.
+    engine::Node* game() { return board_->getBoardPanel()->getParent(); }
+    static engine::Vec2 centreOf(engine::Node* node);
+    // Taps a booster's button, "Panel_rainbow/Button_colorfull" and the like.
+    void tapBooster(const char* panelAndButton);
 
 private:
     // Stores the level and the record, launches the game and shows a new layer of that mode.

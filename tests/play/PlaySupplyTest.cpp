@@ -20,15 +20,7 @@ constexpr int R = BUBBLE_RED, B = BUBBLE_BLUE, G = BUBBLE_GREEN, Y = BUBBLE_YELL
 
 class PlaySupplyTest : public PlayLayerTest {
 protected:
-    engine::Node* game() { return layer().getBoardPanel()->getParent(); }
-    engine::Vec2 centreOf(engine::Node* node) {
-        return node->convertToWorldSpace(
-            {node->getContentSize().width / 2, node->getContentSize().height / 2});
-    }
     void tapExchangeArea() { tap(centreOf(findNode(layer().getBoardPanel(), "Panel_exchange"))); }
-    void tapBooster(const char* panelAndButton) {
-        tap(centreOf(findNode(game(), std::string("Panel_bottom/") + panelAndButton)));
-    }
     std::string boosterCount(const char* panel) {
         auto* text = dynamic_cast<engine::ui::Text*>(
             findNode(game(), std::string("Panel_bottom/") + panel + "/Image_num_bg/Text_num"));

@@ -550,4 +550,34 @@ TEST_F(SteerPlayTest, ARainbowShotJoinsEveryNeighbourButTheHub) {
     EXPECT_EQ(wheel().getScore(), 50u);
 }
 
+TEST_F(SteerPlayTest, BoostersFromTheStockWorkOnAWheel) {
+    FixtureLevel level = wheelLevel(smallWheel());
+    level.id = 9;
+    ASSERT_NE(
+        playWheel(level, R"({"currentLevel":30,"coinNum":0,"lifeNum":5,)"
+                         R"("bColorfulCount":1,"bAddBubbleCount":1,"bThreeExchangeCount":1})"),
+        nullptr);
+    tapBooster("Panel_addbubble/Button_addbubble");
+    EXPECT_EQ(wheel().getShotsLeft(), 25);
+    tapBooster("Panel_exchange/Button_exchange");
+    BBubble* third = wheel().getThirdBubble();
+    ASSERT_NE(third, nullptr);
+    tapBooster("Panel_rainbow/Button_colorfull");
+    ASSERT_EQ(wheel().getShotBubble()->getBubbleType(), RAINBOW);
+    DataCenter* data = DataCenter::getInstance();
+    EXPECT_EQ(data->getRainbowBallCount() + data->getAddBubbleCount() + data->getExchange3Count(),
+              0);
+    // The rainbow lands above the hub between a blue and a green, which it takes with it, the
+    // wheel turns, and the third slot's bubble moves up.
+    shootToward(60);
+    EXPECT_EQ(wheel().getGameStatus(), GAME_STATUS_READY);
+    EXPECT_EQ(wheel().getScore(), 30u);
+    EXPECT_EQ(wheel().bubbleAt(cellOf(5, 4)), nullptr);
+    EXPECT_EQ(wheel().bubbleAt(cellOf(5, 5)), nullptr);
+    EXPECT_NE(wheel().getTotalTurn(), 0.0f);
+    EXPECT_EQ(wheel().getNextBubble(), third);
+    EXPECT_NE(wheel().getThirdBubble(), nullptr);
+    expectWheelAtRest();
+}
+
 }  // namespace
