@@ -25,10 +25,10 @@ struct Stop {
 
 const Stop kStops[] = {
     {"title", 20, {"\"name\": \"Image_title\"", "\"name\": \"Button_play\""}},
-    {"level1", 80, {"\"name\": \"Panel_bubble\""}},
-    {"result", 500, {"\"text\": \"Level Completed\"", "\"text\": \"Continue\""}},
-    {"map", 598, {"\"name\": \"Panel_bg\"", "\"text\": \"LEVEL 2\"", "\"text\": \"Play\""}},
-    {"level2", 680, {"\"name\": \"Panel_bubble\""}},
+    {"level1", 55, {"\"name\": \"Panel_bubble\""}},
+    {"result", 230, {"\"text\": \"Level Completed\"", "\"text\": \"Continue\""}},
+    {"map", 300, {"\"name\": \"Panel_bg\"", "\"text\": \"LEVEL 2\"", "\"text\": \"Play\""}},
+    {"level2", 340, {"\"name\": \"Panel_bubble\""}},
 };
 
 // Level 1 as an edited copy: a red pair under the ceiling and a red shot, so one shot wins.
@@ -79,12 +79,12 @@ protected:
 TEST_F(JourneyExecutableTest, TitleLevelOneResultMapLevelTwo) {
     // Play on the title; one shot at the red pair; Continue on the result; Play on the panel.
     std::ofstream(dir_ / "journey.txt") << "30 tap @Button_play\n"
-                                           "90 began 116.36 944.52\n"
-                                           "91 ended 116.36 944.52\n"
-                                           "520 tap @Button_nextlevel\n"
-                                           "600 tap @Button_nextlevel\n";
+                                           "60 began 116.36 944.52\n"
+                                           "61 ended 116.36 944.52\n"
+                                           "240 tap @Button_nextlevel\n"
+                                           "305 tap @Button_nextlevel\n";
     std::vector<std::string> args = {"--headless",  "--lang",   "en", "--input",
-                                     "journey.txt", "--frames", "680"};
+                                     "journey.txt", "--frames", "340"};
     for (const Stop& stop : kStops) {
         const std::string frame = std::to_string(stop.frame);
         args.push_back("--screenshot");
