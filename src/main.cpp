@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs(CommandLine::versionText().c_str(), stdout);
+        return 0;
+    }
     if (!options.dataDir.empty())
         engine::Device::setDataDirectory(options.dataDir);
     if (!options.importLevels.empty())

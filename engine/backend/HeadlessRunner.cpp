@@ -15,7 +15,7 @@ int HeadlessRunner::run(Application& application, const RunScript& script) {
 
     ScriptPlayer player(script);
     for (long frame = 1; !director->isEnding(); ++frame) {
-        player.queueTouchesFor(frame);
+        player.queueInputFor(frame);
         // A stopped frame loop still counts its frames, as wall time would pass in a window.
         if (director->isAnimating())
             director->step(kFrameTime);

@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "engine/core/Vec2.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
 
-// What a run does besides the game itself: how many frames it lasts, the touches it plays
-// and the screenshots and scene dumps it takes. Frames are counted from 1, the first frame the
-// loop steps; a touch of frame N is queued just before frame N is stepped, so the game sees it
-// during that frame, and a screenshot or dump of frame N is taken right after it.
+// What a run does besides the game itself: how many frames it lasts, the touches and keys it
+// plays and the screenshots and scene dumps it takes. Frames are counted from 1, the first frame
+// the loop steps; a touch or key of frame N is queued just before frame N is stepped (the touches
+// of a frame before its keys), so the game sees it during that frame, and a screenshot or dump of
+// frame N is taken right after it.
 struct RunScript {
     enum class Target {
         Point,     // `point` itself
@@ -37,6 +39,12 @@ struct RunScript {
         bool quiet = false;
         int line = 0;  // of the input script, for messages
     };
+    struct ScriptedKey {
+        long frame = 1;
+        KeyCode key = KeyCode::Unknown;
+        bool pressed = true;
+        int line = 0;  // of the input script
+    };
     struct Shot {
         long frame = 1;
         std::string path;
@@ -50,6 +58,7 @@ struct RunScript {
     bool frameStats = false;
     std::string inputName;               // names the input script in messages
     std::vector<ScriptedTouch> touches;  // ordered by frame
+    std::vector<ScriptedKey> keys;       // ordered by frame
     std::vector<Shot> screenshots;       // ordered by frame, PNG files
     std::vector<Shot> dumps;             // ordered by frame, JSON files of the scene's tree
 };

@@ -50,7 +50,7 @@ bool ScriptPlayer::resolve(const RunScript::ScriptedTouch& touch, Vec2& point) {
     return true;
 }
 
-void ScriptPlayer::queueTouchesFor(long frame) {
+void ScriptPlayer::queueInputFor(long frame) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     const std::size_t end = entriesUpTo(script_.touches, nextTouch_, frame);
     while (nextTouch_ < end) {
@@ -65,6 +65,11 @@ void ScriptPlayer::queueTouchesFor(long frame) {
             tapPoint_ = point;
         }
         dispatcher->queueTouch(touch.phase, point);
+    }
+    const std::size_t keysEnd = entriesUpTo(script_.keys, nextKey_, frame);
+    for (; nextKey_ < keysEnd; ++nextKey_) {
+        const RunScript::ScriptedKey& key = script_.keys[nextKey_];
+        dispatcher->queueKey(key.key, key.pressed);
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// Plays a RunScript frame by frame for a run loop: touches go to the director's event
+// Plays a RunScript frame by frame for a run loop: touches and keys go to the director's event
 // dispatcher before their frame is stepped, screenshots and dumps are saved after it (and the
 // actions frozen). A named
 // node that is not on screen, a screenshot or a dump that cannot be written is logged and
@@ -20,7 +20,7 @@ public:
 
     explicit ScriptPlayer(const RunScript& script) : script_(script) {}
 
-    void queueTouchesFor(long frame);
+    void queueInputFor(long frame);
     // Screenshots and dumps of the frame just stepped, and the freeze.
     void afterFrame(long frame);
     bool isLastFrame(long frame) const { return script_.frames > 0 && frame >= script_.frames; }
@@ -33,6 +33,7 @@ private:
 
     const RunScript& script_;
     std::size_t nextTouch_ = 0;
+    std::size_t nextKey_ = 0;
     std::size_t nextShot_ = 0;
     std::size_t nextDump_ = 0;
     // The line and point of the last began played, where the end of its tap goes.

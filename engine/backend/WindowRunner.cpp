@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/backend/ScriptPlayer.h"
+#include "engine/backend/SdlKeys.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/backend/SdlWindowView.h"
 #include "engine/core/Log.h"
@@ -53,6 +54,17 @@ public:
                     touch(TouchPhase::Ended, event.button.x, event.button.y);
                 }
                 return true;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                // A held key is one press; the game times holds itself.
+                const KeyCode key = keyFromSdl(event.key.keysym.sym);
+                const bool pressed = event.type == SDL_KEYDOWN;
+                if (key != KeyCode::Unknown && !event.key.repeat &&
+                    !(pressed && background_.active())) {
+                    director_->getEventDispatcher()->queueKey(key, pressed);
+                }
+                return true;
+            }
             default:
                 return true;
         }
@@ -98,6 +110,7 @@ private:
                 SDL_GetMouseState(&x, &y);
                 touch(TouchPhase::Cancelled, x, y);
             }
+            director_->getEventDispatcher()->queueReleaseOfHeldKeys();
             application_.applicationDidEnterBackground();
         } else if (before.active() && !background_.active()) {
             application_.applicationWillEnterForeground();
@@ -167,7 +180,7 @@ int WindowRunner::run(Application& application, const RunScript& script) {
         const float dt = std::clamp(static_cast<float>((counter - last) / frequency), 0.0f, 0.25f);
         last = counter;
         ++frame;
-        player.queueTouchesFor(frame);
+        player.queueInputFor(frame);
         director->step(dt);
         player.afterFrame(frame);
         if (script.frameStats && now >= nextReport) {

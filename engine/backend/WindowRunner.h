@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// The desktop run loop: SDL events, the left mouse button as the one touch, frames paced at
+// The desktop run loop: SDL events, the left mouse button as the one touch, the keys the engine
+// knows (SdlKeys) through the event dispatcher, frames paced at
 // the director's animation interval. Minimising the window or losing its focus sends the
 // application to the background (no frame is stepped or drawn until it comes back);
 // closing the window ends the run.

@@ -5,7 +5,7 @@ namespace engine {
 // Base of what listeners receive.
 class Event {
 public:
-    enum class Type { Touch };
+    enum class Type { Touch, Keyboard };
 
     virtual ~Event() = default;
     Type getType() const { return type_; }

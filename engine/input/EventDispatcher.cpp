@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/input/EventKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/EventTouch.h"
 #include "engine/scene/Director.h"
@@ -14,17 +15,29 @@ namespace engine {
 
 namespace {
 
-// Numbers the visible nodes in the order they are drawn (the same walk as Node::visit).
-void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
+// Numbers the visible nodes in the order they are drawn (the same walk as Node::visit), and
+// keeps the number of the last modal one drawn.
+void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next,
+                          int& topModal) {
     if (!node->isVisible())
         return;
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        numberInDrawingOrder(children[i], order, next);
+        numberInDrawingOrder(children[i], order, next, topModal);
     }
+    if (node->isModal())
+        topModal = next;
     order[node] = next++;
-    for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order, next);
+    for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order, next, topModal);
+}
+
+// Whether a listener has the handler that asks it first.
+bool asks(const EventListenerTouchOneByOne& listener) {
+    return static_cast<bool>(listener.onTouchBegan);
+}
+bool asks(const EventListenerKeyboard& listener) {
+    return static_cast<bool>(listener.onKeyPressed);
 }
 
 }  // namespace
@@ -96,6 +109,8 @@ void EventDispatcher::removeAllEventListeners() {
     for (EventListener* listener : removed) release(listener);
     claimers_.clear();
     touch_.reset();
+    keyTakers_.clear();
+    held_.clear();
 }
 
 void EventDispatcher::queueTouch(TouchPhase phase, Vec2 worldPoint) {
@@ -105,14 +120,70 @@ void EventDispatcher::queueTouch(TouchPhase phase, Vec2 worldPoint) {
         queued_.back().point = worldPoint;
         return;
     }
-    queued_.push_back(Queued{phase, worldPoint});
+    Queued queued;
+    queued.phase = phase;
+    queued.point = worldPoint;
+    queued_.push_back(queued);
 }
 
-void EventDispatcher::dispatchQueuedTouches() {
-    // Touches queued by a handler wait for the next frame.
+void EventDispatcher::queueKey(KeyCode key, bool pressed) {
+    Queued queued;
+    queued.isKey = true;
+    queued.key = key;
+    queued.pressed = pressed;
+    queued_.push_back(queued);
+}
+
+void EventDispatcher::queueReleaseOfHeldKeys() {
+    for (KeyCode key : held_) queueKey(key, false);
+}
+
+void EventDispatcher::dispatchQueuedInput() {
+    // Input queued by a handler waits for the next frame.
     std::vector<Queued> batch;
     batch.swap(queued_);
-    for (const Queued& q : batch) dispatchTouch(q.phase, q.point);
+    for (const Queued& q : batch) {
+        if (q.isKey) {
+            dispatchKey(q.key, q.pressed);
+        } else {
+            dispatchTouch(q.phase, q.point);
+        }
+    }
+}
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    if (key == KeyCode::Unknown)
+        return;
+    if (!pressed) {
+        if (held_.erase(key) == 0)
+            return;
+        auto taker = keyTakers_.find(key);
+        if (taker == keyTakers_.end())
+            return;
+        RefPtr<EventListenerKeyboard> listener = taker->second;
+        keyTakers_.erase(taker);
+        EventKeyboard event(key, false);
+        // A copy: a handler may replace itself.
+        auto onReleased = listener->onKeyReleased;
+        if (listener->isRegistered() && onReleased)
+            onReleased(key, &event);
+        return;
+    }
+    if (!held_.insert(key).second)
+        return;
+    std::vector<EventListenerKeyboard*> ordered = orderedListeners<EventListenerKeyboard>(true);
+    std::vector<RefPtr<EventListenerKeyboard>> keep(ordered.begin(), ordered.end());
+    EventKeyboard event(key, true);
+    for (EventListenerKeyboard* listener : ordered) {
+        // An earlier handler may have removed or turned off this one.
+        if (!listener->isRegistered() || !listener->isEnabled())
+            continue;
+        auto onPressed = listener->onKeyPressed;
+        if (onPressed && onPressed(key, &event)) {
+            keyTakers_[key] = listener;
+            return;
+        }
+    }
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 worldPoint) {
@@ -123,36 +194,41 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 worldPoint) {
     }
 }
 
-std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners() const {
+template <typename T>
+std::vector<T*> EventDispatcher::orderedListeners(bool modalStops) const {
     std::unordered_map<const Node*, int> order;
     int next = 0;
+    int topModal = -1;
     Director* director = Director::getInstance();
     if (Scene* scene = director->getRunningScene())
-        numberInDrawingOrder(scene, order, next);
+        numberInDrawingOrder(scene, order, next, topModal);
     if (Node* overlay = director->getNotificationNode())
-        numberInDrawingOrder(overlay, order, next);
+        numberInDrawingOrder(overlay, order, next, topModal);
+    const bool stopped = modalStops && topModal >= 0;
 
     struct Candidate {
-        EventListenerTouchOneByOne* listener;
+        T* listener;
         int group;  // 0: fixed below 0, 1: scene graph, 2: fixed above 0
         int rank;
         std::size_t registration;
     };
     std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < listeners_.size(); ++i) {
-        auto* listener = dynamic_cast<EventListenerTouchOneByOne*>(listeners_[i]);
-        if (!listener || !listener->isEnabled() || !listener->onTouchBegan)
+        auto* listener = dynamic_cast<T*>(listeners_[i]);
+        if (!listener || !listener->isEnabled() || !asks(*listener))
             continue;
         if (Node* node = listener->node_) {
             if (!node->isRunning())
                 continue;
             // Numbered nodes are exactly those drawn: visible with all their ancestors.
             auto it = order.find(node);
-            if (it == order.end())
+            if (it == order.end() || (stopped && it->second < topModal))
                 continue;
             candidates.push_back({listener, 1, -it->second, i});
         } else {
             int priority = listener->fixedPriority_;
+            if (stopped && priority > 0)
+                continue;
             candidates.push_back({listener, priority < 0 ? 0 : 2, priority, i});
         }
     }
@@ -165,7 +241,7 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners(
                          // Two listeners on one node: the later one is on top.
                          return a.registration > b.registration;
                      });
-    std::vector<EventListenerTouchOneByOne*> result;
+    std::vector<T*> result;
     result.reserve(candidates.size());
     for (const Candidate& c : candidates) result.push_back(c.listener);
     return result;
@@ -178,7 +254,8 @@ void EventDispatcher::began(Vec2 point) {
     }
     touch_ = Touch::create(nextTouchId_++, point);
     claimers_.clear();
-    std::vector<EventListenerTouchOneByOne*> ordered = orderedTouchListeners();
+    std::vector<EventListenerTouchOneByOne*> ordered =
+        orderedListeners<EventListenerTouchOneByOne>(false);
     std::vector<RefPtr<EventListenerTouchOneByOne>> held(ordered.begin(), ordered.end());
     RefPtr<Touch> touch = touch_;
     EventTouch event(EventTouch::EventCode::BEGAN, touch.get());

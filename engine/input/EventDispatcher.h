@@ -1,10 +1,14 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
+#include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -12,14 +16,19 @@ namespace engine {
 class EventListener;
 class Node;
 
-// Delivers touches to listeners, one touch at a time. Touches are queued by the back ends and
-// tests with queueTouch() and delivered during the director's next step; moves queued one after
-// another are merged into the last, so a frame delivers at most one move between its other
-// touches.
+// Delivers touches and keys to listeners, one touch at a time. Every touch and key of the back
+// ends, of scripts and of tests is queued here (queueTouch(), queueKey()) and delivered, in the
+// order queued, during the director's next step; moves queued one after another are merged into
+// the last, so a frame delivers at most one move between its other touches.
 // Order of a began: fixed-priority listeners below 0 (lowest first), then the scene-graph
 // listeners topmost first (reverse drawing order), then fixed priorities above 0.
 // A scene-graph listener takes part only while its node is running and it and all its
 // ancestors are visible. Listeners are retained while registered.
+// A key press is offered in the same order to keyboard listeners until one takes it, except that
+// a shown modal node (Node::isModal) ends the scene-graph part at itself: listeners of nodes
+// drawn below the topmost modal node, and fixed priorities above 0, hear nothing then. A key's
+// release goes to the listener that took its press. A key held down is pressed once; the
+// back end leaves out the keyboard's repeats.
 class EventDispatcher {
 public:
     EventDispatcher() = default;
@@ -37,22 +46,37 @@ public:
     void removeAllEventListeners();
 
     void queueTouch(TouchPhase phase, Vec2 worldPoint);
-    // Delivers every queued touch now (the director calls this once a frame).
-    void dispatchQueuedTouches();
-    void clearQueuedTouches() { queued_.clear(); }
-    std::size_t getQueuedTouchCount() const { return queued_.size(); }
+    // A press of a key already down, or a release of one that is up, is dropped when it is
+    // delivered.
+    void queueKey(KeyCode key, bool pressed);
+    // Releases every key held down (queued): the window lost the keyboard.
+    void queueReleaseOfHeldKeys();
+    // Delivers every queued touch and key now (the director calls this once a frame).
+    void dispatchQueuedInput();
+    void clearQueuedInput() { queued_.clear(); }
+    std::size_t getQueuedInputCount() const { return queued_.size(); }
 
     // Delivers one touch event at once, bypassing the queue.
     void dispatchTouch(TouchPhase phase, Vec2 worldPoint);
+    // Delivers one key event at once, bypassing the queue.
+    void dispatchKey(KeyCode key, bool pressed);
+    // Down as delivered so far (queued presses do not count yet).
+    bool isKeyPressed(KeyCode key) const { return held_.count(key) != 0; }
 
 private:
     struct Queued {
-        TouchPhase phase;
+        bool isKey = false;
+        TouchPhase phase = TouchPhase::Began;
         Vec2 point;
+        KeyCode key = KeyCode::Unknown;
+        bool pressed = false;
     };
     void began(Vec2 point);
     void deliverToClaimers(TouchPhase phase, Vec2 point);
-    std::vector<EventListenerTouchOneByOne*> orderedTouchListeners() const;
+    // The listeners of kind T that may hear a touch or a key now, in the order they are asked;
+    // with `modalStops` the scene-graph part ends at the topmost shown modal node.
+    template <typename T>
+    std::vector<T*> orderedListeners(bool modalStops) const;
     void release(EventListener* listener);
 
     std::vector<EventListener*> listeners_;  // retained
@@ -60,6 +84,8 @@ private:
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimers_;
     RefPtr<Touch> touch_;
     int nextTouchId_ = 0;
+    std::set<KeyCode> held_;
+    std::map<KeyCode, RefPtr<EventListenerKeyboard>> keyTakers_;
 };
 
 }  // namespace engine

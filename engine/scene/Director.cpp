@@ -81,7 +81,7 @@ void Director::step(float dt) {
             incoming->onEnter();
         setNeedsDrawing();
     }
-    eventDispatcher_->dispatchQueuedTouches();
+    eventDispatcher_->dispatchQueuedInput();
     scheduler_->update(dt);
     actionManager_->update(dt);
     // Cleared first: a change made while drawing belongs to the next frame.
@@ -114,7 +114,7 @@ void Director::reset() {
         outgoing->cleanup();
     }
     setNotificationNode(nullptr);
-    eventDispatcher_->clearQueuedTouches();
+    eventDispatcher_->clearQueuedInput();
     eventDispatcher_->removeAllEventListeners();
     scheduler_->unscheduleAll();
     actionManager_->removeAllActions();

@@ -18,7 +18,7 @@ class View;
 
 // Holds the running scene and drives frames. getInstance() returns a pointer (never null, never
 // destroyed). One frame, step(dt), does in this order: swap in a pending scene (old onExit +
-// cleanup, new onEnter); deliver queued touches; run scheduled callbacks; step actions; draw
+// cleanup, new onEnter); deliver queued touches and keys; run scheduled callbacks; step actions; draw
 // into the renderer, if one is set and the picture changed (scene, then the notification node);
 // drain the autorelease pool. step() always runs when called: back ends simply do not call it
 // while !isAnimating().
@@ -93,7 +93,7 @@ public:
     void drawScene(Renderer& renderer);
     std::uint64_t getTotalFrames() const { return totalFrames_; }
 
-    // For tests: drops scenes, overlay, view, callbacks, actions, listeners and queued touches,
+    // For tests: drops scenes, overlay, view, callbacks, actions, listeners and queued input,
     // restores the defaults and drains the autorelease pool.
     void reset();
 

@@ -14,9 +14,10 @@ public:
 
     // A modal layer claims and swallows every touch that reaches it while it is shown, wherever
     // the finger is, so nothing drawn below it gets one. Touch-enabled widgets drawn above it
-    // (its children of z-order 0 and more) still get theirs first.
+    // (its children of z-order 0 and more) still get theirs first. Keys likewise reach only the
+    // listeners of the layer and of what is drawn above it (see EventDispatcher).
     void setModal(bool modal);
-    bool isModal() const { return modal_; }
+    bool isModal() const override { return modal_; }
 
     void onEnter() override;
     void onExit() override;

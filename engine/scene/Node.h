@@ -149,6 +149,9 @@ public:
 
     // Stops actions, callbacks and touch listeners of this node and all descendants.
     virtual void cleanup();
+    // A modal node, while it is shown, keeps touches and keys from everything drawn below it
+    // (layers and widgets can be made modal).
+    virtual bool isModal() const { return false; }
 
     // --- drawing ---
     // Visits children with negative z first, then draws itself, then the rest. An invisible

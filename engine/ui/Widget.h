@@ -21,7 +21,8 @@ enum class TextureResType { LOCAL, PLIST };
 // single-touch listener while it is in the running scene. It answers a touch only when it and
 // every ancestor are visible and every widget above it is enabled, so disabling a panel
 // disables everything inside it. A modal widget also claims and swallows, silently, every
-// touch that reaches it anywhere on the screen while it is shown (a dialog's full-screen root).
+// touch that reaches it anywhere on the screen while it is shown (a dialog's full-screen root),
+// and keeps keys from the listeners of everything drawn below it.
 class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
@@ -40,7 +41,7 @@ public:
     bool isTouchEnabled() const { return touchEnabled_; }
     // Touch-enabled widgets drawn above a modal one (inside it) still get their touches first.
     void setModal(bool modal);
-    bool isModal() const { return modal_; }
+    bool isModal() const override { return modal_; }
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     // A widget that is not bright shows its dimmed look.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/input/KeyCode.h"
 #include "engine/scene/NodePath.h"
 #include "screens/MapPosition.h"
 
@@ -99,8 +100,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             error = "unexpected argument '" + option + "'";
             return false;
         }
-        const bool flag = option == "--help" || option == "-h" || option == "--headless" ||
-                          option == "--designer" || option == "--frame-stats";
+        const bool flag = option == "--help" || option == "-h" || option == "--version" ||
+                          option == "--headless" || option == "--designer" ||
+                          option == "--frame-stats";
         const bool known =
             flag || option == "--frames" || option == "--input" || option == "--screenshot" ||
             option == "--dump" || option == "--data-dir" || option == "--lang" ||
@@ -120,6 +122,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 out.designer = true;
             } else if (option == "--frame-stats") {
                 out.frameStats = true;
+            } else if (option == "--version") {
+                out.version = true;
             } else {
                 out.help = true;
             }
@@ -200,11 +204,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
     return true;
 }
 
-bool CommandLine::parseTouchScript(const std::string& text, const std::string& source,
+bool CommandLine::parseInputScript(const std::string& text, const std::string& source,
                                    std::vector<engine::RunScript::ScriptedTouch>& touches,
+                                   std::vector<engine::RunScript::ScriptedKey>& keys,
                                    std::string& error) {
     using engine::RunScript;
     touches.clear();
+    keys.clear();
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -222,9 +228,46 @@ bool CommandLine::parseTouchScript(const std::string& text, const std::string& s
             if (!shown.empty() && shown.back() == '\r')
                 shown.pop_back();
             error = source + ":" + std::to_string(number) + ": " + why + " in '" + shown +
-                    "' (expected FRAME began|moved|ended|tap X Y, or @PATH [DX DY] for a node)";
+                    "' (expected FRAME began|moved|ended|tap X Y, or @PATH [DX DY] for a node, "
+                    "or FRAME key|keydown|keyup NAME)";
             return false;
         };
+        if (words.size() >= 2 && (words[1] == "key" || words[1] == "keydown" || words[1] == "keyup")) {
+            RunScript::ScriptedKey key;
+            key.line = number;
+            if (!parseCount(words[0], key.frame))
+                return fail("frame must be a whole number above 0");
+            if (words.size() != 3)
+                return fail("a key line names one key (or keys joined by '+')");
+            std::vector<engine::KeyCode> combo;
+            std::istringstream names(words[2]);
+            for (std::string name; std::getline(names, name, '+');) {
+                const engine::KeyCode code = engine::keyFromName(name);
+                if (code == engine::KeyCode::Unknown)
+                    return fail("unknown key '" + name + "'");
+                combo.push_back(code);
+            }
+            if (combo.empty() || words[2].back() == '+')
+                return fail("unknown key '" + words[2] + "'");
+            const bool press = words[1] != "keyup";
+            const bool release = words[1] != "keydown";
+            if (press) {
+                for (engine::KeyCode code : combo) {
+                    key.key = code;
+                    key.pressed = true;
+                    keys.push_back(key);
+                }
+            }
+            if (release) {
+                key.frame += press ? 1 : 0;
+                key.pressed = false;
+                for (auto code = combo.rbegin(); code != combo.rend(); ++code) {
+                    key.key = *code;
+                    keys.push_back(key);
+                }
+            }
+            continue;
+        }
         const bool named = words.size() >= 3 && words[2].rfind('@', 0) == 0;
         if (!named && words.size() != 4)
             return fail("expected 4 fields, found " + std::to_string(words.size()));
@@ -276,8 +319,9 @@ bool CommandLine::parseTouchScript(const std::string& text, const std::string& s
             touches.push_back(end);
         }
     }
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    auto byFrame = [](const auto& a, const auto& b) { return a.frame < b.frame; };
+    std::stable_sort(touches.begin(), touches.end(), byFrame);
+    std::stable_sort(keys.begin(), keys.end(), byFrame);
     return true;
 }
 
@@ -293,7 +337,7 @@ bool CommandLine::makeRunScript(engine::RunScript& script, std::string& error) c
         }
         std::ostringstream text;
         text << in.rdbuf();
-        if (!parseTouchScript(text.str(), inputFile, script.touches, error))
+        if (!parseInputScript(text.str(), inputFile, script.touches, script.keys, error))
             return false;
     }
     script.inputName = inputFile;
@@ -310,10 +354,17 @@ bool CommandLine::makeRunScript(engine::RunScript& script, std::string& error) c
                 " comes after the last frame (" + std::to_string(frames) + ")";
         return false;
     }
+    if (frames > 0 && !script.keys.empty() && script.keys.back().frame > frames) {
+        error = inputFile + ": a key at frame " + std::to_string(script.keys.back().frame) +
+                " comes after the last frame (" + std::to_string(frames) + ")";
+        return false;
+    }
     if (headless && frames == 0) {
         long last = 1;
         if (!script.touches.empty())
             last = std::max(last, script.touches.back().frame);
+        if (!script.keys.empty())
+            last = std::max(last, script.keys.back().frame);
         if (!script.screenshots.empty())
             last = std::max(last, script.screenshots.back().frame);
         if (!script.dumps.empty())
@@ -344,6 +395,11 @@ std::string CommandLine::usage() {
            "                             ... @?PATH [DX DY]            nothing if it is missing\n"
            "                             FRAME tap X Y | @PATH [DX DY] | @?PATH [DX DY]\n"
            "                                 began in FRAME, ended in FRAME + 1 at the same point\n"
+           "                             FRAME key NAME                pressed in FRAME, released\n"
+           "                                                           in FRAME + 1\n"
+           "                             FRAME keydown|keyup NAME      pressed / released\n"
+           "                                 NAME: left right up down a d p space tab escape\n"
+           "                                 enter f11 alt, or keys joined by + (alt+enter)\n"
            "                           '#' starts a comment, blank lines are skipped\n"
            "  --screenshot FRAME:FILE.png\n"
            "                           save what is shown right after frame FRAME as a PNG\n"
@@ -372,10 +428,15 @@ std::string CommandLine::usage() {
            "                           an idle screen, as scripts/measure-window does)\n"
            "  --frame-stats            in a window, report once a second the frames stepped\n"
            "                           and drawn so far\n"
+           "  --version                print the version and exit\n"
            "  --help                   show this text\n"
            "\n"
            "Frames are counted from 1. A malformed option or input line exits with code 2 at\n"
            "once; a node the input names that is not on screen, or a dump that cannot be\n"
            "written, is reported when it happens and the run ends with code 2; a screenshot\n"
            "that cannot be saved ends it with code 1.\n";
+}
+
+std::string CommandLine::versionText() {
+    return std::string("bubble ") + BUBBLE_VERSION + "\n";
 }

@@ -10,6 +10,7 @@
 class CommandLine {
 public:
     bool help = false;
+    bool version = false;
     bool headless = false;
     long frames = 0;  // 0 when not given
     std::string inputFile;
@@ -27,15 +28,19 @@ public:
     // is unknown, lacks its value or has a malformed one.
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
-    // The touches of an input script, one a line: `FRAME began|moved|ended X Y` in design
-    // points, or `@PATH [DX DY]` in place of X Y for the centre of the node the path names (plus
-    // the offset), `@?PATH` for one that may be missing; `FRAME tap ...` is a began in FRAME and
-    // an ended in FRAME + 1 at the same point. '#' starts a comment, blank lines are skipped.
-    // `source` names the script in messages ("FILE:LINE: ..."); a node path must be well formed
-    // (engine::NodePath::isWellFormed). Touches come out ordered by frame, lines of one frame in
-    // their written order.
-    static bool parseTouchScript(const std::string& text, const std::string& source,
+    // The touches and keys of an input script, one a line: `FRAME began|moved|ended X Y` in
+    // design points, or `@PATH [DX DY]` in place of X Y for the centre of the node the path names
+    // (plus the offset), `@?PATH` for one that may be missing; `FRAME tap ...` is a began in FRAME
+    // and an ended in FRAME + 1 at the same point. `FRAME keydown|keyup NAME` presses or releases
+    // a key (engine::keyFromName), `FRAME key NAME` presses it in FRAME and releases it in
+    // FRAME + 1; NAME may join keys with '+' (`alt+enter`: pressed in that order, released the
+    // other way round). '#' starts a comment, blank lines are skipped. `source` names the script
+    // in messages ("FILE:LINE: ..."); a node path must be well formed
+    // (engine::NodePath::isWellFormed). Touches and keys come out ordered by frame, lines of one
+    // frame in their written order.
+    static bool parseInputScript(const std::string& text, const std::string& source,
                                  std::vector<engine::RunScript::ScriptedTouch>& touches,
+                                 std::vector<engine::RunScript::ScriptedKey>& keys,
                                  std::string& error);
 
     // Reads the input file (if any) and puts the run together. A headless run without
@@ -43,4 +48,6 @@ public:
     bool makeRunScript(engine::RunScript& script, std::string& error) const;
 
     static std::string usage();
+    // "bubble VERSION\n", the version the build was made as.
+    static std::string versionText();
 };

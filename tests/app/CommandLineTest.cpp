@@ -118,8 +118,9 @@ TEST(CommandLineTest, TouchScriptKeepsFramesPhasesAndPoints) {
         "12 ended 300.5 250\n"
         "10 moved 1 2\n";
     std::vector<engine::RunScript::ScriptedTouch> touches;
+    std::vector<engine::RunScript::ScriptedKey> keys;
     std::string error;
-    ASSERT_TRUE(CommandLine::parseTouchScript(script, "t.txt", touches, error)) << error;
+    ASSERT_TRUE(CommandLine::parseInputScript(script, "t.txt", touches, keys, error)) << error;
     struct Want {
         long frame;
         TouchPhase phase;
@@ -149,8 +150,9 @@ TEST(CommandLineTest, TouchLinesMayNameANodeAndTapsTakeTwoFrames) {
         "7 tap 320 200\n"
         "9 tap @?Button_close 1 -1\n";
     std::vector<RunScript::ScriptedTouch> touches;
+    std::vector<RunScript::ScriptedKey> keys;
     std::string error;
-    ASSERT_TRUE(CommandLine::parseTouchScript(script, "t.txt", touches, error)) << error;
+    ASSERT_TRUE(CommandLine::parseInputScript(script, "t.txt", touches, keys, error)) << error;
     struct Want {
         long frame;
         TouchPhase phase;
@@ -210,15 +212,61 @@ TEST(CommandLineTest, MalformedTouchLinesNameTheLine) {
         {"10 tap @Button 5", "a node takes an offset DX DY or none"},
         {"10 tap @Button 5 6 7", "a node takes an offset DX DY or none"},
         {"10 tap @Button left up", "the offset must be numbers"},
+        {"10 key", "a key line names one key"},
+        {"10 key left right", "a key line names one key"},
+        {"x key left", "frame must be a whole number above 0"},
+        {"10 key shift", "unknown key 'shift'"},
+        {"10 keydown alt+", "unknown key 'alt+'"},
+        {"10 keyup +enter", "unknown key ''"},
+        {"10 press left 5", "unknown touch phase 'press'"},
     };
     for (const Case& c : cases) {
         std::vector<engine::RunScript::ScriptedTouch> touches;
+        std::vector<engine::RunScript::ScriptedKey> keys;
         std::string error;
         const std::string script = "1 began 0 0\n# fine so far\n" + c.line + "\n";
-        EXPECT_FALSE(CommandLine::parseTouchScript(script, "moves.txt", touches, error)) << c.line;
+        EXPECT_FALSE(CommandLine::parseInputScript(script, "moves.txt", touches, keys, error))
+            << c.line;
         EXPECT_EQ(error.rfind("moves.txt:3: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_NE(error.find("'" + c.line + "'"), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, KeyLinesPressAndReleaseInTheirFrames) {
+    using engine::KeyCode;
+    const std::string script =
+        "4 key space\n"
+        "2 keydown LEFT   # held\n"
+        "9 keyup left\n"
+        "6 key alt+enter\n"
+        "3 tap 10 10\n"
+        "7 keydown esc\n";
+    std::vector<engine::RunScript::ScriptedTouch> touches;
+    std::vector<engine::RunScript::ScriptedKey> keys;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parseInputScript(script, "k.txt", touches, keys, error)) << error;
+    EXPECT_EQ(touches.size(), 2u);
+    struct Want {
+        long frame;
+        KeyCode key;
+        bool pressed;
+        int line;
+    };
+    const Want want[] = {
+        {2, KeyCode::Left, true, 2},    {4, KeyCode::Space, true, 1},
+        {5, KeyCode::Space, false, 1},  {6, KeyCode::Alt, true, 4},
+        {6, KeyCode::Enter, true, 4},   {7, KeyCode::Enter, false, 4},
+        {7, KeyCode::Alt, false, 4},    {7, KeyCode::Escape, true, 6},
+        {9, KeyCode::Left, false, 3},
+    };
+    ASSERT_EQ(keys.size(), std::size(want));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(keys[i].frame, want[i].frame);
+        EXPECT_EQ(keys[i].key, want[i].key);
+        EXPECT_EQ(keys[i].pressed, want[i].pressed);
+        EXPECT_EQ(keys[i].line, want[i].line);
     }
 }
 

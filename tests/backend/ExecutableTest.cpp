@@ -121,9 +121,14 @@ TEST_F(ExecutableTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
     for (const char* option :
          {"--headless", "--frames N", "--input FILE", "--screenshot FRAME:FILE.png",
           "--dump FRAME:FILE.json", "@PATH [DX DY]", "@?PATH", "FRAME tap", "--data-dir DIR",
-          "--lang CODE", "--designer", "--import-levels FILE"}) {
+          "--lang CODE", "--designer", "--import-levels FILE", "--version", "FRAME key NAME",
+          "FRAME keydown|keyup NAME"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("bubble ") + BUBBLE_VERSION + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "data")) << "--version started the game";
 }
 
 TEST_F(ExecutableTest, ScriptedHeadlessRunKeepsItsDataInTheDataFolder) {

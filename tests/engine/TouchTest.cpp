@@ -176,7 +176,7 @@ TEST_F(TouchTest, QueuedTouchesWaitForTheNextStep) {
     listen(child(scene), "n", true, true);
     touchBegan(Vec2(1, 1));
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(dispatcher()->getQueuedTouchCount(), 1u);
+    EXPECT_EQ(dispatcher()->getQueuedInputCount(), 1u);
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"n began"}));
 }

@@ -1,0 +1,60 @@
+#include "engine/input/KeyCode.h"
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr std::array<std::pair<KeyCode, std::string_view>, 14> kNames{{
+    {KeyCode::Unknown, "unknown"},
+    {KeyCode::Left, "left"},
+    {KeyCode::Right, "right"},
+    {KeyCode::Up, "up"},
+    {KeyCode::Down, "down"},
+    {KeyCode::A, "a"},
+    {KeyCode::D, "d"},
+    {KeyCode::P, "p"},
+    {KeyCode::Space, "space"},
+    {KeyCode::Tab, "tab"},
+    {KeyCode::Escape, "escape"},
+    {KeyCode::Enter, "enter"},
+    {KeyCode::F11, "f11"},
+    {KeyCode::Alt, "alt"},
+}};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view keyName(KeyCode key) {
+    for (const auto& [code, name] : kNames) {
+        if (code == key)
+            return name;
+    }
+    return "unknown";
+}
+
+KeyCode keyFromName(std::string_view name) {
+    if (sameIgnoringCase(name, "esc"))
+        return KeyCode::Escape;
+    if (sameIgnoringCase(name, "return"))
+        return KeyCode::Enter;
+    for (const auto& [code, known] : kNames) {
+        if (code != KeyCode::Unknown && sameIgnoringCase(name, known))
+            return code;
+    }
+    return KeyCode::Unknown;
+}
+
+}  // namespace engine
