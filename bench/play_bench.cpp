@@ -3,13 +3,13 @@
 // animation to the moment the next bubble is ready.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "app/AppDelegate.h"
 #include "data/DataCenter.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -25,14 +25,14 @@ constexpr float kFrame = 1.0f / 60;
 
 // Thirty rows of four colours, the same every run: the board scrolls to show its lowest row.
 std::string fullLevelText() {
-    srand48(11);
+    engine::Random::seed(11);
     std::ostringstream text;
     text << "{\"id\":" << kLevel
          << ",\"maxUseBubble\":60,\"winWay\":2,\"playType\":1,\"bubbles\":[";
     for (int r = 0; r < kRows; ++r) {
         text << (r ? "," : "") << "[";
         for (int c = 0; c < (r % 2 == 0 ? 11 : 10); ++c)
-            text << (c ? "," : "") << (lrand48() % 4 + 1);
+            text << (c ? "," : "") << (engine::Random::next() % 4 + 1);
         text << "]";
     }
     text << "],\"appointbubbles\":[1]}";

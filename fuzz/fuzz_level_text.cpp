@@ -2,12 +2,12 @@
 // and the editor would: draws shooter bubbles, asks for its derived fields and writes it back.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "data/DataCenter.h"
 #include "data/LevelConfig.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool quiet = [] {
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!config) {
         return 0;
     }
-    srand48(1);
+    engine::Random::seed(1);
     for (int i = 0; i < 8; ++i) {
         (void)config->drawBubbleType();
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
+#include "engine/core/Random.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {
@@ -13,9 +13,9 @@ namespace {
 
 constexpr const char* kUpdateKey = "engine.particles";
 
-// Uniform in [-1, 1] from lrand48, so tests that seed it see the same particles.
+// Uniform in [-1, 1] from engine::Random, so tests that seed it see the same particles.
 float randomMinus1To1() {
-    return static_cast<float>(lrand48() % 20001) / 10000.0f - 1.0f;
+    return static_cast<float>(engine::Random::next() % 20001) / 10000.0f - 1.0f;
 }
 
 std::uint8_t clampChannel(float value) {

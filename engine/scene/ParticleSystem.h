@@ -12,8 +12,8 @@ namespace engine {
 
 // A small emitter. Particles live in the system's own space, start at its origin (plus the
 // position variance) and move by speed along angle (degrees counter-clockwise from +x), pulled
-// by gravity. Randomness comes from lrand48, so seeded runs repeat. The system updates itself
-// from a per-frame callback while running; a frame in which it has particles is drawn.
+// by gravity. Randomness comes from engine::Random, so seeded runs repeat. The system updates
+// itself from a per-frame callback while running; a frame in which it has particles is drawn.
 class ParticleSystem : public Node {
 public:
     static constexpr float kDurationInfinity = -1.0f;

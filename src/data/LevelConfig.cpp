@@ -2,9 +2,9 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "play/BBubble.h"
 
 int LevelConfig::getLevelID() const {
@@ -137,9 +137,9 @@ int LevelConfig::drawBubbleType() {
     m_randTwoAgo = m_randOneAgo;
     m_randOneAgo = m_randLatest;
     const long count = static_cast<long>(m_colors.size());
-    int index = static_cast<int>(lrand48() % count);
+    int index = static_cast<int>(engine::Random::next() % count);
     for (int redraw = 0; redraw < 5 && index == m_randTwoAgo && index == m_randOneAgo; ++redraw) {
-        index = static_cast<int>(lrand48() % count);
+        index = static_cast<int>(engine::Random::next() % count);
     }
     m_randLatest = index;
     return m_colors[static_cast<size_t>(index)];

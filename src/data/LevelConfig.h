@@ -55,8 +55,8 @@ public:
 
     const std::vector<int>& getColorList() const { return m_colors; }
 
-    // Picks the type of the next shooter bubble (appointed first, then random colours with
-    // lrand48, never the same colour index three times in a row unless five redraws repeat it).
+    // Picks the type of the next shooter bubble (appointed first, then random colours from
+    // engine::Random, never the same colour index three times in a row unless five redraws repeat it).
     // With no colour and no appointed bubble left it answers BUBBLE_BLUE and logs once.
     int drawBubbleType();
 

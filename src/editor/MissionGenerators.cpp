@@ -1,14 +1,14 @@
 #include "editor/MissionGenerators.h"
 
-#include <cstdlib>
 
 #include "editor/MissionGeometry.h"
 #include "editor/MissionPalette.h"
+#include "engine/core/Random.h"
 
 namespace {
 
 int draw(int range) {
-    return static_cast<int>(lrand48() % range);
+    return static_cast<int>(engine::Random::next() % range);
 }
 
 // The special that the draw d (of 50) names, or 0 for none. Wheels offer no thunder.

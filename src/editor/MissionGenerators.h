@@ -2,10 +2,10 @@
 
 #include "editor/MissionGrid.h"
 
-// The editor's four random boards, drawn with lrand48 in a fixed order so that a seeded run
-// gives the same board. Colours come from palette entries 1 to 5. The rows are drawn 11 cells
-// wide throughout; what falls on the 11th cell of an odd row, which the grid does not have, is
-// dropped, so the draws stay in step with the other cells.
+// The editor's four random boards, drawn from engine::Random in a fixed order so that a seeded
+// run gives the same board. Colours come from palette entries 1 to 5. The rows are drawn 11
+// cells wide throughout; what falls on the 11th cell of an odd row, which the grid does not
+// have, is dropped, so the draws stay in step with the other cells.
 class MissionGenerators {
 public:
     // Up to 59 rows; each cell empty one time in three or so, else a special or a colour.

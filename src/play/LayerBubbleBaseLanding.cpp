@@ -1,5 +1,4 @@
 // Landing, matching, clearing and dropping: how a shot comes to rest and what it takes with it.
-#include <cstdlib>
 
 #include "audio/AudioManager.h"
 #include "engine/action/CallFunc.h"
@@ -12,6 +11,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/layout/Timeline.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
@@ -252,8 +252,8 @@ void LayerBubbleBase::vibrateBubbleOver() {
 }
 
 void LayerBubbleBase::downDropBubble(BBubble* bubble) {
-    const int d = static_cast<int>(lrand48() % 200) + 10;
-    const float delay = static_cast<float>(lrand48() % 10 + 1) / 100.0f;
+    const int d = static_cast<int>(engine::Random::next() % 200) + 10;
+    const float delay = static_cast<float>(engine::Random::next() % 10 + 1) / 100.0f;
     bubble->runAction(
         engine::Sequence::create(engine::DelayTime::create(delay),
                                  engine::MoveBy::create(static_cast<float>(d) / 1000.0f,
@@ -296,7 +296,7 @@ void LayerBubbleBase::dropBubble(BBubble* bubble) {
                 engine::CallFunc::create([this, flying] { clearBubble(flying); })));
         }
     } else {
-        const float delay = static_cast<float>(lrand48() % 20 + 5) / 100.0f;
+        const float delay = static_cast<float>(engine::Random::next() % 20 + 5) / 100.0f;
         const int type = bubble->getBubbleType();
         burstSound(type, delay);
         std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(delay)};

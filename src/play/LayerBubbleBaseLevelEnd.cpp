@@ -1,6 +1,5 @@
 // The end of a level: the win and its finale, the save-a-life offer and the loss.
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 #include "audio/AudioManager.h"
@@ -16,6 +15,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/action/Show.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/NodePath.h"
 #include "engine/ui/Button.h"
@@ -110,13 +110,13 @@ void LayerBubbleBase::winAndDropLast() {
     b->setWinScore(kBonusShotScore);
     boardPanel->addChild(b, 11);
     const auto angle =
-        static_cast<float>(static_cast<double>(lrand48() % 90 + 45) * std::numbers::pi / 180.0);
+        static_cast<float>(static_cast<double>(engine::Random::next() % 90 + 45) * std::numbers::pi / 180.0);
     // The cannon takes the radians as degrees and barely moves; that is how it has always been.
     rotateCannon(angle);
     b->setPosition(cannonSlotPosition());
     pendingDrops = 0;
     const engine::Size board = boardPanel->getBoundingBox().size;
-    const int reach = score_rules::bonusShotDistance(board.width, board.height, angle, lrand48());
+    const int reach = score_rules::bonusShotDistance(board.width, board.height, angle, engine::Random::next());
     const float r = static_cast<float>(reach);
     b->runAction(engine::Sequence::create(
         engine::MoveTo::create(

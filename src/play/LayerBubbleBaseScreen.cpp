@@ -1,7 +1,6 @@
 // The game screen: the layout, the start banner, the mascot, the cannon, the menu button and
 // the tutorial hooks.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "audio/AudioManager.h"
@@ -11,6 +10,7 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/resource/SpriteFrameCache.h"
@@ -175,7 +175,7 @@ void LayerBubbleBase::dogIdle(float) {
         lastShotTime = Tools::getcurrTime();
         return;
     }
-    if (Tools::getcurrTime() - lastShotTime > kHumAfter && lrand48() % 2 == 0)
+    if (Tools::getcurrTime() - lastShotTime > kHumAfter && engine::Random::next() % 2 == 0)
         AudioManager::getInstance()->playEffectNanana();
     showDogi(DOGI_AM_IDLE);
     runAction(

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "data/LevelConfig.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 namespace {
 
@@ -54,16 +54,16 @@ TEST(LevelConfigTest, ScoreReferenceNeverWrapsBelowZero) {
 TEST(LevelConfigTest, FirstDrawRedrawsIndexZeroUpToFiveTimes) {
     // Replays the raw draws of each seed; many seeds start with one or more zeros.
     for (long seed = 0; seed < 300; ++seed) {
-        srand48(seed);
+        engine::Random::seed(seed);
         std::vector<long> raw;
         for (int i = 0; i < 6; ++i) {
-            raw.push_back(lrand48() % 3);
+            raw.push_back(engine::Random::next() % 3);
         }
         size_t expected = 0;
         while (expected < 5 && raw[expected] == 0) {
             ++expected;
         }
-        srand48(seed);
+        engine::Random::seed(seed);
         LevelConfig fresh = configWith({{1, 2, 3}});
         EXPECT_EQ(fresh.drawBubbleType(), fresh.getColorList()[static_cast<size_t>(raw[expected])])
             << "seed " << seed;
@@ -72,7 +72,7 @@ TEST(LevelConfigTest, FirstDrawRedrawsIndexZeroUpToFiveTimes) {
 
 TEST(LevelConfigTest, NoColourIndexThreeTimesInARowUnlessRedrawsRunOut) {
     // With two colours a long run is common, so the limit is exercised often.
-    srand48(7);
+    engine::Random::seed(7);
     LevelConfig config = configWith({{1, 2}});
     std::vector<int> drawn;
     for (int i = 0; i < 2000; ++i) {
@@ -94,7 +94,7 @@ TEST(LevelConfigTest, NoColourIndexThreeTimesInARowUnlessRedrawsRunOut) {
 }
 
 TEST(LevelConfigTest, OnlyPlainColoursAreDrawn) {
-    srand48(11);
+    engine::Random::seed(11);
     LevelConfig config = configWith({{-1, 14, 6, 20, 11, 3, -5}});
     EXPECT_EQ(config.getColorList(), (std::vector<int>{6, 3}));
     for (int i = 0; i < 50; ++i) {
@@ -121,13 +121,13 @@ TEST(LevelConfigTest, NothingToDrawFromGivesBlueAndLogsOnce) {
 // exhausted redraws common enough to show any slip in that rule.
 TEST(LevelConfigTest, DrawsFollowTheHistoryRule) {
     constexpr int kDraws = 2000;
-    srand48(2024);
+    engine::Random::seed(2024);
     LevelConfig config = configWith({{4, 0, 6}});
     std::vector<int> drawn;
     for (int i = 0; i < kDraws; ++i) {
         drawn.push_back(config.drawBubbleType());
     }
-    srand48(2024);
+    engine::Random::seed(2024);
     const int colours[] = {4, 6};
     long twoAgo = 0;
     long oneAgo = 0;
@@ -136,10 +136,10 @@ TEST(LevelConfigTest, DrawsFollowTheHistoryRule) {
     for (int i = 0; i < kDraws; ++i) {
         twoAgo = oneAgo;
         oneAgo = latest;
-        long index = lrand48() % 2;
+        long index = engine::Random::next() % 2;
         int redraws = 0;
         for (; redraws < 5 && index == twoAgo && index == oneAgo; ++redraws) {
-            index = lrand48() % 2;
+            index = engine::Random::next() % 2;
         }
         exhausted += redraws == 5 && index == twoAgo && index == oneAgo;
         latest = index;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "editor/LevelImporter.h"
 #include "editor/MissionGenerators.h"
 #include "engine/LogCapture.h"
+#include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
 #include "engine/device/HostBridge.h"
 #include "engine/scene/BitmapLabel.h"
@@ -218,10 +218,10 @@ TEST_F(LayerMakeMissionTest, AMovingHandRunsAButtonOnce) {
     for (const char* generator :
          {"Button_random1", "Button_random2", "Button_random3", "Button_random4"}) {
         SCOPED_TRACE(generator);
-        srand48(77);
+        engine::Random::seed(77);
         wobble(generator);
         const std::string name(generator);
-        srand48(77);
+        engine::Random::seed(77);
         const MissionGrid once = name == "Button_random1"   ? MissionGenerators::random1()
                                  : name == "Button_random2" ? MissionGenerators::random2()
                                  : name == "Button_random3" ? MissionGenerators::random3()

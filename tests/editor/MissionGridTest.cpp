@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "editor/MissionGenerators.h"
 #include "editor/MissionGeometry.h"
 #include "engine/LogCapture.h"
+#include "engine/core/Random.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST(MissionGeneratorsTest, EveryBoardIsAPlayableLevelOfItsDesign) {
         int tallest = 0;
         for (long n = 1; n <= 300; ++n) {
             const long seed = n * 104729;
-            srand48(seed);
+            engine::Random::seed(seed);
             const MissionGrid grid = g.make();
             int lastRow = -1;
             for (int r = 0; r < MissionGrid::ROWS; ++r) {
@@ -174,10 +174,10 @@ TEST(MissionGeneratorsTest, WheelsReachTheirDrawnNumberOfRings) {
     for (long n = 1; n <= 60; ++n) {
         // Spread out: the first draws after nearby small seeds are much alike.
         const long seed = n * 104729;
-        srand48(seed);
-        int rings = static_cast<int>(lrand48() % 6);
+        engine::Random::seed(seed);
+        int rings = static_cast<int>(engine::Random::next() % 6);
         rings = rings <= 2 ? 3 : rings;
-        srand48(seed);
+        engine::Random::seed(seed);
         const MissionGrid grid = MissionGenerators::random2();
         int reach = 0;
         for (int r = 0; r < MissionGenerators::WHEEL_ROWS; ++r) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "engine/EngineHarness.h"
 #include "engine/RecordingRenderer.h"
+#include "engine/core/Random.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
@@ -34,7 +34,7 @@ protected:
         return system;
     }
     std::vector<Vec2> positionsAfter(int frames) {
-        srand48(1234);
+        engine::Random::seed(1234);
         ParticleSystem* system = burst();
         scene->addChild(system);
         step(frames);
@@ -73,7 +73,7 @@ TEST_F(ParticlesTest, SeededRunsRepeatAndParticlesFlyAlongTheAngle) {
 }
 
 TEST_F(ParticlesTest, GravityAndColourChangeOverALife) {
-    srand48(5);
+    engine::Random::seed(5);
     ParticleSystem* system = ParticleSystem::create();
     system->setTotalParticles(1);
     system->setEmissionRate(100);

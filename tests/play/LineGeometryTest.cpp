@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <limits>
 
 #include "BoardFixture.h"
+#include "engine/core/Random.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(LineGeometryTest, RowsHangFromThePanelTop) {
 TEST(LineGeometryTest, CellUnderAPointMatchesTheScanEverywhere) {
     BoardFixture wideFirst({std::vector<int>(11, 1)});
     BoardFixture narrowFirst({std::vector<int>(10, 1)});
-    srand48(7);
+    engine::Random::seed(7);
     for (BoardFixture* f : {&wideFirst, &narrowFirst}) {
         for (int lines : {0, 3}) {
             LineGeometry geometry(f->level, kRadius, kWidth, kHeight);

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "PlayLayerTest.h"
 #include "data/DataCenter.h"
 #include "engine/LogCapture.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/resource/Texture.h"
 #include "engine/scene/Scene.h"
@@ -140,7 +140,7 @@ TEST_F(PlayBoardTest, AShotBelowTheLowestRowScrollsTheBoardOneLineMore) {
 
 TEST_F(PlayBoardTest, TheMascotStirsEveryFiveSecondsAndHumsOnlyAfterFortyWithoutAShot) {
     engine::Device::setClockOverride(1000);
-    srand48(5);
+    engine::Random::seed(5);
     FixtureLevel level;
     level.rows = {row(11, 1)};
     LayerBubbleLine* layer = play(level);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <set>
 
 #include "BoardFixture.h"
+#include "engine/core/Random.h"
 #include "play/LineGeometry.h"
 
 namespace {
@@ -139,7 +139,7 @@ TEST(SteerGeometryTest, RingsGoRoundTheHubAtTheirDistance) {
 }
 
 TEST(SteerGeometryTest, TheCellUnderAPointIsOneThatHoldsItWheneverOneDoes) {
-    srand48(11);
+    engine::Random::seed(11);
     for (float turn : {0.0f, 30.0f, 200.0f, -47.5f}) {
         WheelFixture f(hubAt(6, 5));
         f.geometry.addTurn(turn);
