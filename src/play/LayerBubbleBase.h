@@ -177,6 +177,8 @@ public:
     static constexpr int kShooterZ = 12;
     // Dialogs over the board.
     static constexpr int kDialogZ = 100;
+    // The tutorial hint: over the board, under every dialog, whichever of them came first.
+    static constexpr int kTutorialZ = kDialogZ - 1;
 
 protected:
     LayerBubbleBase();

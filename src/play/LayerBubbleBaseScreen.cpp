@@ -210,7 +210,7 @@ void LayerBubbleBase::showTech() {
     // One hint at a time: a hint still up when the next one comes makes way for it.
     hideTech();
     tutorial = layer;
-    addChild(tutorial, kDialogZ);
+    addChild(tutorial, kTutorialZ);
     tutorial->showTech(step);
 }
 

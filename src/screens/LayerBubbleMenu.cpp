@@ -72,7 +72,8 @@ void LayerBubbleMenu::quitButtoncallback(engine::Ref*, TouchEventType type) {
     m_menu.setClosing();
     AudioManager::getInstance()->playEffectClick();
     if (engine::Node* host = getParent()) {
-        host->addChild(LayerBubbleQuitLevel::create());
+        // The confirmation takes the menu's place among the host's layers.
+        host->addChild(LayerBubbleQuitLevel::create(), getLocalZOrder());
     }
     // Removing may delete this menu: nothing of it is touched afterwards.
     removeFromParent();

@@ -2,6 +2,7 @@
 // the player acts, and never in the way of aiming.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "PlayLayerTest.h"
@@ -11,6 +12,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "play/BBubble.h"
+#include "screens/LayerBubbleMenu.h"
+#include "screens/LayerBubbleQuitLevel.h"
+#include "screens/LayerLevelLost.h"
+#include "screens/LayerLevelWin.h"
 #include "text/BubbleLanguage.h"
 #include "tutorial/LayerTech.h"
 
@@ -64,6 +69,28 @@ protected:
         return "<nothing shown>";
     }
     static std::string textOf(const char* key) { return BubbleLanguage::getLanguageText(key); }
+    // The place of a node among the play layer's children in drawing order, -1 when absent.
+    int drawnAt(const engine::Node* node) {
+        const auto& children = layer().getChildren();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i] == node)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    template <typename Dialog>
+    Dialog* dialog() {
+        for (engine::Node* child : layer().getChildren()) {
+            if (auto* found = dynamic_cast<Dialog*>(child))
+                return found;
+        }
+        return nullptr;
+    }
+    void openMenu() {
+        engine::Node* button = findNode(game(), "Panel_bottom/Button_menu");
+        ASSERT_NE(button, nullptr);
+        tap(centreOf(button));
+    }
     engine::Vec2 centreOf(engine::Node* node) {
         return node->convertToWorldSpace(
             {node->getContentSize().width / 2, node->getContentSize().height / 2});
@@ -150,6 +177,99 @@ TEST_F(PlayTutorialTest, UsingABoosterOrExchangingRemovesTheHint) {
         tap(centreOf(target));
         EXPECT_EQ(hint(), nullptr);
         EXPECT_EQ(layer().getShotsFired(), fired);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A dialog covers the hint whichever came first: the menu opened while the hint shows, the
+// next hint arriving while the menu is open (the shot flies on under it), and the quit
+// confirmation taken from the menu.
+TEST_F(PlayTutorialTest, DialogsDrawOverTheHint) {
+    struct Case {
+        const char* name;
+        std::function<engine::Node*()> open;
+    };
+    const Case cases[] = {
+        {"menu over the hint",
+         [this]() -> engine::Node* {
+             openMenu();
+             return dialog<LayerBubbleMenu>();
+         }},
+        {"the next hint under the menu",
+         [this]() -> engine::Node* {
+             shootAt(60);
+             openMenu();
+             settle();
+             EXPECT_EQ(hintText(), textOf("TEXT_HELP_HOLD"));
+             return dialog<LayerBubbleMenu>();
+         }},
+        {"quit confirmation",
+         [this]() -> engine::Node* {
+             openMenu();
+             stepSeconds(1.0f);
+             engine::Node* quit = findNode(dialog<LayerBubbleMenu>(), "BubbleMenuLayer/Panel_root/Panel_popup/Image_quit_bg");
+             EXPECT_NE(quit, nullptr);
+             if (quit != nullptr)
+                 tap(centreOf(quit));
+             EXPECT_EQ(dialog<LayerBubbleMenu>(), nullptr);
+             return dialog<LayerBubbleQuitLevel>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(playLevel(1), nullptr);
+        engine::Node* shown = c.open();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(hint(), nullptr);
+        EXPECT_GT(drawnAt(shown), drawnAt(hint()));
+        TearDown();
+        SetUp();
+    }
+}
+
+// The level's end shows no hint, but one that came late (the play layer shows the hint for the
+// shots fired whenever a bubble reaches the cannon) still draws under the save offer and the
+// result dialogs.
+TEST_F(PlayTutorialTest, LevelEndDialogsStayOverAHintThatComesLate) {
+    struct Case {
+        const char* name;
+        LevelConfig::Matrix rows;
+        int shooter;
+        bool refuse;  // refuse the save offer, for the fail dialog
+    };
+    const Case cases[] = {
+        {"save offer", {{B, G, 0, 0, 0, 0, 0, 0, 0, 0, B}}, Y, false},
+        {"fail dialog", {{B, G, 0, 0, 0, 0, 0, 0, 0, 0, B}}, Y, true},
+        {"win dialog", {{R, R, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, R, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureLevel l;
+        l.id = 1;
+        l.rows = c.rows;
+        l.shots = 1;
+        l.shooters = {c.shooter, c.shooter, c.shooter};
+        ASSERT_NE(play(l, saveRecord(30, 10)), nullptr);
+        shootAtCell({10, 12});
+        stepSeconds(3.0f);
+        if (c.refuse) {
+            ASSERT_NE(layer().getSaveLayer(), nullptr);
+            engine::Node* no = findNode(layer().getSaveLayer(), "Panel_root/Panel_popup/Button_no");
+            ASSERT_NE(no, nullptr);
+            tap(centreOf(no));
+            stepSeconds(1.5f);
+        }
+        engine::Node* shown = layer().getSaveLayer();
+        if (shown == nullptr)
+            shown = dialog<LayerLevelLost>();
+        if (shown == nullptr)
+            shown = dialog<LayerLevelWin>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(hint(), nullptr);
+        layer().showTech();
+        ASSERT_NE(hint(), nullptr);
+        EXPECT_GT(drawnAt(shown), drawnAt(hint()));
         TearDown();
         SetUp();
     }
