@@ -66,6 +66,15 @@ void Device::clearClockOverride() {
     clockOverride.reset();
 }
 
+std::string Device::utcStamp(long unixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    return stamp;
+}
+
 std::string Device::languageTagFromLocale(const std::string& locale) {
     // "ll_RR.encoding@modifier": only the language and the region or script matter.
     std::string_view name(locale);

@@ -11,6 +11,8 @@ public:
     static long now();
     static void setClockOverride(long seconds);
     static void clearClockOverride();
+    // A moment as "YYYYMMDD-HHMMSS" in UTC, for file names that say when they were made.
+    static std::string utcStamp(long unixSeconds);
 
     // The platform's language number: English 0, Chinese 1, French 2, Italian 3, German 4,
     // Spanish 5, Dutch 6, Russian 7, Korean 8, Japanese 9, Hungarian 10, Portuguese 11,

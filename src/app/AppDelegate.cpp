@@ -20,7 +20,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/schedule/Scheduler.h"
-#include "engine/storage/KeyValueStore.h"
 #include "services/DesktopHost.h"
 #include "services/JsonlAnalyticsSink.h"
 #include "services/MobClickCpp.h"
@@ -47,8 +46,7 @@ void AppDelegate::installPlatformServices() {
     const bool haveFolder = engine::Device::ensureDataDirectory();
     const std::string folder = engine::Device::getDataDirectory();
     if (services_.fileStore) {
-        if (!haveFolder ||
-            !engine::KeyValueStore::getInstance().openFile(folder + "/bubble.sqlite")) {
+        if (!haveFolder || saveFolder_.open(folder) == SaveFolder::Opened::InMemory) {
             engine::log("APP: the save stays in memory for this run");
         }
     }
@@ -90,6 +88,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     director->getScheduler()->schedule([](float dt) { umeng::MobClickCpp::mainloop(dt); },
                                        analyticsTicker_.get(), 0.0f, false, kAnalyticsTickKey);
+    director->getScheduler()->schedule([](float) { SaveFolder::retry(); }, analyticsTicker_.get(),
+                                       SaveFolder::kRetryInterval, false, kSaveRetryKey);
     umeng::MobClickCpp::doNotCallItFromYourCode(BUBBLE_ANALYTICS_KEY, BUBBLE_ANALYTICS_CHANNEL);
 
     director->runWithScene(scene);

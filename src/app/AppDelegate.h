@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SaveFolder.h"
 #include "engine/backend/Application.h"
 #include "engine/core/RefPtr.h"
 
@@ -29,6 +30,8 @@ public:
     static constexpr const char* kResourceFolder = "res";
     // The scheduler key of the analytics frame tick (its target is getAnalyticsTickTarget()).
     static constexpr const char* kAnalyticsTickKey = "analytics.mainloop";
+    // The scheduler key of the retry of refused saves (same target).
+    static constexpr const char* kSaveRetryKey = "save.retry";
 
     AppDelegate();
     explicit AppDelegate(const Services& services);
@@ -51,6 +54,7 @@ private:
     void installPlatformServices();
 
     Services services_;
+    SaveFolder saveFolder_;
     int startLevel_ = 0;
     engine::RefPtr<engine::Node> analyticsTicker_;
 };

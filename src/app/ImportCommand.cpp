@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/SaveFolder.h"
 #include "editor/LevelImporter.h"
 #include "engine/device/Device.h"
 #include "engine/storage/KeyValueStore.h"
@@ -55,13 +56,28 @@ int ImportCommand::run(const std::string& file, std::FILE* out, std::FILE* err) 
                      result.error.c_str());
         return kUnreadable;
     }
-    const std::string save = engine::Device::getDataDirectory() + "/bubble.sqlite";
-    if (!engine::Device::ensureDataDirectory() ||
-        !engine::KeyValueStore::getInstance().openFile(save)) {
+    const std::string folder = engine::Device::getDataDirectory();
+    const std::string save = folder + "/" + SaveFolder::kStoreFile;
+    SaveFolder saveFolder;
+    const SaveFolder::Opened opened = engine::Device::ensureDataDirectory()
+                                          ? saveFolder.open(folder)
+                                          : SaveFolder::Opened::InMemory;
+    if (opened == SaveFolder::Opened::SecondGame) {
+        std::fprintf(err, "bubble: a game is running on the data folder '%s'; nothing was stored\n",
+                     folder.c_str());
+        return kNoSave;
+    }
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    if (opened != SaveFolder::Opened::Saving) {
         std::fprintf(err, "bubble: cannot open the save '%s'; nothing was stored\n", save.c_str());
         return kNoSave;
     }
     LevelImporter::store(result);
+    if (store.hasPendingWrites()) {
+        std::fprintf(err, "bubble: the save '%s' cannot be written now; nothing was stored\n",
+                     save.c_str());
+        return kNoSave;
+    }
     std::fputs(LevelImporter::report(result).c_str(), out);
     return kOk;
 }

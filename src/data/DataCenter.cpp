@@ -276,13 +276,16 @@ std::string DataCenter::buildSaveRecord() const {
 
 void DataCenter::saveData() {
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    if (m_keepUnreadable) {
-        engine::log("DATA: keeping the unreadable save record under \"%s\"", UNREADABLE_SAVE_KEY);
-        store.setStringForKey(UNREADABLE_SAVE_KEY, m_unreadableRecord);
-        m_keepUnreadable = false;
-        m_unreadableRecord.clear();
+    if (!m_keepUnreadable) {
+        store.setStringForKey(BUBBLE_SAVE_KEY, buildSaveRecord());
+        return;
     }
-    store.setStringForKey(BUBBLE_SAVE_KEY, buildSaveRecord());
+    // Both in one transaction: the file never holds the new record without the old one's copy.
+    engine::log("DATA: keeping the unreadable save record under \"%s\"", UNREADABLE_SAVE_KEY);
+    store.setStringsForKeys(
+        {{UNREADABLE_SAVE_KEY, m_unreadableRecord}, {BUBBLE_SAVE_KEY, buildSaveRecord()}});
+    m_keepUnreadable = false;
+    m_unreadableRecord.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "services/DesktopHost.h"
 
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -46,12 +45,8 @@ void DesktopHost::install() {
 }
 
 std::string DesktopHost::outboxFileFor(long unixSeconds) {
-    const std::time_t t = static_cast<std::time_t>(unixSeconds);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    return engine::Device::getDataDirectory() + "/outbox/levels-" + stamp + ".json";
+    return engine::Device::getDataDirectory() + "/outbox/levels-" +
+           engine::Device::utcStamp(unixSeconds) + ".json";
 }
 
 const std::string& DesktopHost::getLastOutboxFile() {

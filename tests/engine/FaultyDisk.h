@@ -1,0 +1,18 @@
+#pragma once
+
+// A test double of the disk under SQLite: while alive it is SQLite's default file layer and
+// passes everything to the real one, except what its fault refuses, as a real disk would.
+//   ReadOnly: files open for reading only (a new file cannot be made), writes to files
+//             already open fail with an I/O error: a folder or disk turned read-only.
+//   Full:     every write fails with SQLITE_FULL: a disk with no room left.
+class FaultyDisk {
+public:
+    enum class Fault { None, ReadOnly, Full };
+
+    FaultyDisk();
+    ~FaultyDisk();
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+
+    void setFault(Fault fault);
+};
