@@ -86,9 +86,9 @@ TEST_F(PlayExecutableTest, WinsOneFixtureLevelAndLosesAnother) {
     ASSERT_NE(one, nullptr);
     EXPECT_EQ((*one)["playTimes"].GetInt(), 1);
     EXPECT_EQ((*one)["winTimes"].GetInt(), 1);
-    // Three reds and the bonus shot's 20.
+    // Three reds and the bonus shot's 20: above the fixture's three-star score.
     EXPECT_EQ((*one)["maxScore"].GetUint(), 50u);
-    EXPECT_GE((*one)["starNum"].GetInt(), 0);
+    EXPECT_EQ((*one)["starNum"].GetInt(), 3);
     EXPECT_EQ(record["currentLevel"].GetInt(), 2);
 
     // A green shot straight up matches nothing; with no shot left the level is lost (the save

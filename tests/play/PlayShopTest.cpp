@@ -170,4 +170,37 @@ TEST_F(PlayShopTest, APurchaseReportedWhileTheBoardIsBusyStaysInStock) {
     }
 }
 
+// A booster is used only while the next shot waits in the cannon: tapped while a shot flies,
+// it takes nothing from the stock and changes neither the flying shot nor the supply.
+TEST_F(PlayShopTest, ABoosterTappedWhileAShotFliesIsNotUsed) {
+    const std::string stocked =
+        R"({"currentLevel":30,"coinNum":30,"lifeNum":5,"bColorfulCount":3,"bAddBubbleCount":3,)"
+        R"("bThreeExchangeCount":3})";
+    for (const BoosterCase& c : kBoosters) {
+        SCOPED_TRACE(c.panel);
+        ASSERT_NE(play(level(9, {R, Y, Y, R}), stocked), nullptr);
+        BBubble* flying = layer().getShotBubble();
+        touchAt(aimPoint(80));
+        ASSERT_EQ(layer().getGameStatus(), GAME_STATUS_SHOOTING);
+        const int shotsLeft = layer().getShotsLeft();
+
+        tapCentre(bottom(std::string(c.panel) + "/" + c.button));
+        EXPECT_EQ((DataCenter::getInstance()->*c.stock)(), 3);
+        EXPECT_EQ(count(c.panel), "3");
+        EXPECT_EQ(shop(), nullptr);
+        EXPECT_EQ(layer().getShotsLeft(), shotsLeft);
+        EXPECT_EQ(layer().getThirdBubble(), nullptr);
+        ASSERT_EQ(layer().getShotBubble(), flying);
+        EXPECT_EQ(flying->getBubbleType(), R);
+
+        // Once the shot is over the same tap uses it.
+        settle();
+        ASSERT_EQ(layer().getGameStatus(), GAME_STATUS_READY);
+        tapCentre(bottom(std::string(c.panel) + "/" + c.button));
+        EXPECT_EQ((DataCenter::getInstance()->*c.stock)(), 2);
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace

@@ -120,7 +120,10 @@ TEST_F(LevelInfoPanelTest, PlayWithALifeStartsTheLevelAndWithoutOneOpensTheShop)
     openOn(5, {}, 1);
     tapLevel(4);
     settle();
-    tapNode(play());
+    // Play pressed twice before the level comes in starts it once.
+    const engine::Vec2 playAt = centreOf(play());
+    tap(playAt);
+    tap(playAt);
     step(1);
     EXPECT_TRUE(playingLineLevel());
     EXPECT_EQ(DataCenter::getInstance()->findLevelData(4)->playTimes, 1);
