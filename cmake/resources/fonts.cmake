@@ -1,6 +1,7 @@
 # TrueType fonts of the five languages, copied from the system's font packages into
 # res/common/font/ under the names the game asks for. One CJK font covers Han, kana and Hangul,
-# so the four CJK names are copies of it; the English font is a rounded, playful Latin face.
+# so the first CJK name is a copy of it and the other three link to that copy (one 5 MB font in
+# res/ and in the package, not four); the English font is a rounded, playful Latin face.
 
 find_file(BUBBLE_FONT_CJK NAMES wqy-microhei.ttc PATHS /usr/share/fonts
   PATH_SUFFIXES truetype/wqy NO_DEFAULT_PATH)
@@ -16,9 +17,11 @@ endif()
 set(BUBBLE_FONT_DIR ${BUBBLE_RES_DIR}/common/font)
 set(font_outputs)
 set(font_steps)
-foreach(name 1.ttf 2.ttf 3.ttf 4.ttf)
+list(APPEND font_outputs ${BUBBLE_FONT_DIR}/1.ttf)
+list(APPEND font_steps COMMAND ${CMAKE_COMMAND} -E copy ${BUBBLE_FONT_CJK} ${BUBBLE_FONT_DIR}/1.ttf)
+foreach(name 2.ttf 3.ttf 4.ttf)
   list(APPEND font_outputs ${BUBBLE_FONT_DIR}/${name})
-  list(APPEND font_steps COMMAND ${CMAKE_COMMAND} -E copy ${BUBBLE_FONT_CJK} ${BUBBLE_FONT_DIR}/${name})
+  list(APPEND font_steps COMMAND ${CMAKE_COMMAND} -E create_symlink 1.ttf ${BUBBLE_FONT_DIR}/${name})
 endforeach()
 set(latin_output "${BUBBLE_FONT_DIR}/Cloudy With a Chance of Love.ttf")
 list(APPEND font_outputs ${latin_output})

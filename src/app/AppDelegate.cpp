@@ -81,6 +81,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     installResourceCipher();
 
     engine::FileUtils::getInstance().addSearchPath(kResourceFolder);
+    // An installed game keeps its res/ in the data folder of its prefix instead.
+    engine::FileUtils::getInstance().addSearchPath(kInstalledResourceFolder);
 
     DataCenter::getInstance()->loadData();
 

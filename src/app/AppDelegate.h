@@ -28,6 +28,8 @@ public:
     static constexpr float kDesignHeight = 1136.0f;
     static constexpr double kFrameInterval = 1.0 / 60.0;
     static constexpr const char* kResourceFolder = "res";
+    // The res/ of an installed game, relative to the executable's folder.
+    static constexpr const char* kInstalledResourceFolder = BUBBLE_INSTALLED_RES;
     // The scheduler key of the analytics frame tick (its target is getAnalyticsTickTarget()).
     static constexpr const char* kAnalyticsTickKey = "analytics.mainloop";
     // The scheduler key of the retry of refused saves (same target).

@@ -2,14 +2,19 @@
 
 // Runs the real bubble executable the way a player or a script would, each test in a folder of
 // its own with the data folder inside it.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +42,31 @@ inline std::string slurp(const fs::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A screenshot that is not blank: 640 x 1136, many colours, none covering a third of it.
+inline void expectNotBlank(const fs::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    ASSERT_NE(loaded, nullptr) << png;
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 640);
+    EXPECT_EQ(shot->h, 1136);
+    std::map<std::uint32_t, int> colours;
+    int samples = 0;
+    for (int y = 0; y < shot->h; y += 8) {
+        const auto* row = static_cast<const std::uint32_t*>(shot->pixels) + y * (shot->pitch / 4);
+        for (int x = 0; x < shot->w; x += 8) {
+            ++colours[row[x] & 0xf0f0f0f0u];  // near colours count as one
+            ++samples;
+        }
+    }
+    SDL_FreeSurface(shot);
+    int most = 0;
+    for (const auto& [colour, count] : colours) most = std::max(most, count);
+    EXPECT_GT(colours.size(), 200u) << png;
+    EXPECT_LT(most, samples / 3) << png << ": one colour covers a third of the screen";
 }
 
 class ExecutableFixture : public ::testing::Test {

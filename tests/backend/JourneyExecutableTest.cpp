@@ -1,11 +1,8 @@
 // A player's first journey through the real executable, headless, by node names: the title,
 // level 1 played to its end, the result dialog, the map with level 2's info panel, level 2.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,31 +31,6 @@ const Stop kStops[] = {
 // Level 1 as an edited copy: a red pair under the ceiling and a red shot, so one shot wins.
 constexpr const char* kLevelOne = R"({"id":1,"maxUseBubble":12,"winWay":2,"playType":1,)"
                                   R"("bubbles":[[4,4,0,0,0,0,0,0,0,0,0]],"appointbubbles":[4]})";
-
-// Not blank: many colours, none of them covering most of the picture.
-void expectNotBlank(const fs::path& png) {
-    SDL_Surface* loaded = IMG_Load(png.string().c_str());
-    ASSERT_NE(loaded, nullptr) << png;
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->w, 640);
-    EXPECT_EQ(shot->h, 1136);
-    std::map<std::uint32_t, int> colours;
-    int samples = 0;
-    for (int y = 0; y < shot->h; y += 8) {
-        const auto* row = static_cast<const std::uint32_t*>(shot->pixels) + y * (shot->pitch / 4);
-        for (int x = 0; x < shot->w; x += 8) {
-            ++colours[row[x] & 0xf0f0f0f0u];  // near colours count as one
-            ++samples;
-        }
-    }
-    SDL_FreeSurface(shot);
-    int most = 0;
-    for (const auto& [colour, count] : colours) most = std::max(most, count);
-    EXPECT_GT(colours.size(), 200u) << png;
-    EXPECT_LT(most, samples / 3) << png << ": one colour covers a third of the screen";
-}
 
 class JourneyExecutableTest : public blackbox::ExecutableFixture {
 protected:
@@ -97,7 +69,7 @@ TEST_F(JourneyExecutableTest, TitleLevelOneResultMapLevelTwo) {
 
     for (const Stop& stop : kStops) {
         SCOPED_TRACE(stop.name);
-        expectNotBlank(shots_ / (std::string(stop.name) + ".png"));
+        blackbox::expectNotBlank(shots_ / (std::string(stop.name) + ".png"));
         const std::string dump = blackbox::slurp(dir_ / (std::string(stop.name) + ".json"));
         for (const char* wanted : stop.inDump) {
             EXPECT_NE(dump.find(wanted), std::string::npos) << wanted;
