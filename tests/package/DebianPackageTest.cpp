@@ -42,6 +42,10 @@ TEST_F(DebianPackageTest, UnpacksWithDpkgAndItsGameRuns) {
     const installed::Command unpack = installed::shell(
         "dpkg -x " + blackbox::quoted(deb.string()) + " " + blackbox::quoted(root.string()));
     ASSERT_EQ(unpack.exitCode, 0) << unpack.output;
+    // The game names the version the package carries.
+    const installed::Command version =
+        installed::shell(blackbox::quoted((root / "usr/games/bubble").string()) + " --version");
+    EXPECT_EQ(version.output, std::string("bubble ") + BUBBLE_PACKAGE_VERSION + "\n");
     expectTitleScreen(root / "usr/games/bubble");
 }
 
