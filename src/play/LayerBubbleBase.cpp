@@ -60,6 +60,7 @@ void LayerBubbleBase::onEnter() {
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, boardPanel);
+    listenToKeys();
 
     gameStatus = GAME_STATUS_READY;
     rowHeight = radius * kRowFactor;
@@ -77,6 +78,7 @@ void LayerBubbleBase::onExit() {
             touchListener_.get());
         touchListener_.reset();
     }
+    stopListeningToKeys();
     Layer::onExit();
     AudioManager::getInstance()->stopBgMusic();
 }

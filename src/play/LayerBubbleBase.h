@@ -10,6 +10,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "play/AimRules.h"
@@ -22,6 +23,7 @@ class LevelConfig;
 
 namespace engine {
 class Event;
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Sprite;
 class Timeline;
@@ -38,7 +40,7 @@ class TextBMFont;
 // the shot in flight, the score and the play state. The two board modes derive from it and
 // supply the twelve operations of their own. The member definitions are split by concern:
 // LayerBubbleBase.cpp (build, entry, states, the completion rule), ...Aim.cpp (touches and
-// shooting), ...Landing.cpp (settling, matching, clearing), ...Score.cpp, ...Supply.cpp,
+// shooting), ...Keys.cpp (the keyboard), ...Landing.cpp (settling, matching, clearing), ...Score.cpp, ...Supply.cpp,
 // ...Boosters.cpp, ...LevelEnd.cpp and ...Screen.cpp (the game screen and the mascot).
 class LayerBubbleBase : public engine::Layer, public BuyBostterListener {
 public:
@@ -51,6 +53,11 @@ public:
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // The keys of the board, heard while no dialog covers it: left/right (and A/D) turn the aim
+    // while held, up or space shoots along it, tab exchanges, Esc opens the menu, P pauses.
+    // Aim, shot and exchange only act where a touch would (the ready state).
+    bool onKeyPressed(engine::KeyCode key);
+    void onKeyReleased(engine::KeyCode key);
 
     // The board modes' operations, in slot order.
     virtual engine::Vec2 getMarixBubblePosition(Pos cell) = 0;
@@ -81,6 +88,10 @@ public:
     void lineSegmentMoving(float dt);
     bool isOutOfAngle(float angle);
     void shootBuuble();
+    // Turns the aim by the held turn keys for `dt` seconds, within the aim's limits.
+    void turnAim(float dt);
+    // Shoots along the cannon's direction, as a touch released there would.
+    void shootAlongAim();
 
     // Landing, matching, clearing.
     bool isBubbleCollision();
@@ -166,6 +177,9 @@ public:
     static constexpr const char* kFlightKey = "flight";
     static constexpr const char* kDotPulseKey = "dotPulse";
     static constexpr const char* kIdleKey = "dogIdle";
+    static constexpr const char* kKeyTurnKey = "keyTurn";
+    // How fast a held turn key turns the aim, in degrees a second.
+    static constexpr float kKeyTurnSpeed = 75.0f;
     // The save-a-life offer's layout, its price and its shots.
     static constexpr const char* kSaveLayout = "BubbleSaveLayer.csb";
     static constexpr int kSavePrice = 5;
@@ -264,6 +278,17 @@ protected:
 private:
     // The dot sprites of the current aim line go back to the pool.
     void clearDots();
+    // A new aim line from the cannon through the board point `point` (no line when out of
+    // range), with the landing cell it traces.
+    void aimAt(engine::Vec2 point);
+    // Fires the shot bubble towards the board point `point` when the aim allows it and its
+    // traced landing cell is free; otherwise the cannon turns back up.
+    void fireAt(engine::Vec2 point);
+    // The board point 300 units from the cannon in the cannon's direction.
+    engine::Vec2 cannonAimPoint() const;
+    // The board's keyboard listener comes and goes with the touch listener.
+    void listenToKeys();
+    void stopListeningToKeys();
     // A new shooter bubble from the level, on the board panel at `position`, z-order 11.
     BBubble* addShooterBubble(engine::Vec2 position);
     void refreshBoosterCount(int booster, int stock);
@@ -281,6 +306,10 @@ private:
     std::vector<engine::RefPtr<BBubble>> dotPool_;
     // The board's touch listener while the layer is in the running scene.
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
+    // The board's keyboard listener, alongside the touch listener.
+    engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
+    // The turn keys held: +1 for each turning left, -1 for each turning right.
+    int keyTurn_ = 0;
     // The win reaches the save once, however the finale's last steps arrive.
     bool winRecorded_ = false;
 };

@@ -28,8 +28,7 @@ bool LayerBubbleBase::onTouchBegan(engine::Touch* touch, engine::Event*) {
     }
     touchPoint = worldToBoard(touch->getLocation());
     // A touch only ever shoots along a line it has traced itself.
-    landingCell = NULL_POS;
-    drawLines(touchPoint);
+    aimAt(touchPoint);
     return true;
 }
 
@@ -40,12 +39,12 @@ void LayerBubbleBase::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (point.distance(touchPoint) <= kAimSlack)
         return;
     touchPoint = point;
-    clearDots();
-    landingCell = NULL_POS;
     if (isExchange(touch->getLocation())) {
+        clearDots();
+        landingCell = NULL_POS;
         rotateCannon(0);
     } else {
-        drawLines(touchPoint);
+        aimAt(touchPoint);
     }
 }
 
@@ -59,8 +58,18 @@ void LayerBubbleBase::onTouchEnded(engine::Touch* touch, engine::Event*) {
         rotateCannon(0);
         return;
     }
+    fireAt(touchPoint);
+}
+
+void LayerBubbleBase::aimAt(engine::Vec2 point) {
+    clearDots();
+    landingCell = NULL_POS;
+    drawLines(point);
+}
+
+void LayerBubbleBase::fireAt(engine::Vec2 point) {
     const engine::Vec2 cannonAt = cannon->getPosition();
-    if (isOutOfAngle(Tools::getAngle(cannonAt, touchPoint))) {
+    if (isOutOfAngle(Tools::getAngle(cannonAt, point))) {
         rotateCannon(0);
         return;
     }
@@ -70,7 +79,7 @@ void LayerBubbleBase::onTouchEnded(engine::Touch* touch, engine::Event*) {
         rotateCannon(0);
         return;
     }
-    shotDirection = (touchPoint - cannonAt).getNormalized();
+    shotDirection = (point - cannonAt).getNormalized();
     shootBuuble();
     ++shotsFired;
 }

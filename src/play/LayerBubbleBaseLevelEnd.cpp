@@ -24,6 +24,7 @@
 #include "play/BBubble.h"
 #include "play/LayerBubbleBase.h"
 #include "play/ScoreRules.h"
+#include "screens/DialogLayout.h"
 #include "screens/LayerLevelLost.h"
 #include "screens/LayerLevelWin.h"
 #include "screens/Tools.h"
@@ -161,6 +162,8 @@ void LayerBubbleBase::showSaveOffer() {
         [this](engine::Ref* sender, TouchEventType type) { saveLevelAgree(sender, type); });
     no->addTouchEventListener(
         [this](engine::Ref* sender, TouchEventType type) { saveLevelReject(sender, type); });
+    DialogLayout::closeOnEscape(engine::NodePath::findChild(root, "Panel_root"), this,
+                                &LayerBubbleBase::saveLevelReject);
     price->setString(engine::format("%d", kSavePrice));
     BubbleLanguage::changeLanguage(title, "TEXT_SAVE_TITLE");
     BubbleLanguage::changeLanguage(remind1, "TEXT_SAVE_REMIND1");

@@ -1,5 +1,10 @@
 #include "screens/DialogLayout.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
@@ -58,4 +63,22 @@ engine::ui::Widget* DialogLayout::touchableEntry(engine::Node* parent, const cha
 void DialogLayout::setText(engine::Node* parent, const char* name, const char* key,
                            const std::string& file) {
     BubbleLanguage::changeLanguage(child<engine::ui::Text>(parent, name, file), key);
+}
+
+void DialogLayout::onKeys(engine::Node* node, std::initializer_list<engine::KeyCode> keys,
+                          std::function<void()> action) {
+    if (node == nullptr) {
+        return;
+    }
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyPressed = [taken = std::vector<engine::KeyCode>(keys),
+                              action = std::move(action)](engine::KeyCode key, engine::Event*) {
+        if (std::find(taken.begin(), taken.end(), key) == taken.end()) {
+            return false;
+        }
+        action();
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, node);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -58,5 +61,21 @@ struct DialogLayout {
             [owner, handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
                 (owner->*handler)(sender, type);
             });
+    }
+
+    // Runs `action` when one of `keys` is pressed while `node` (the dialog's modal root, or
+    // something drawn above it) is on the top dialog shown; nothing when the node is null.
+    static void onKeys(engine::Node* node, std::initializer_list<engine::KeyCode> keys,
+                       std::function<void()> action);
+
+    // Esc on the dialog acts as a touch ended on the widget of `handler` would (its close or
+    // back button).
+    template <typename Owner>
+    static void closeOnEscape(engine::Node* node, Owner* owner,
+                              void (Owner::*handler)(engine::Ref*,
+                                                     engine::ui::Widget::TouchEventType)) {
+        onKeys(node, {engine::KeyCode::Escape}, [owner, handler] {
+            (owner->*handler)(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+        });
     }
 };

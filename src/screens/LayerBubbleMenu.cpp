@@ -30,6 +30,7 @@ bool LayerBubbleMenu::init() {
     auto* effect = DialogLayout::child<engine::ui::Button>(popup, "Button_effect", kLayout);
     DialogLayout::wire(DialogLayout::child<engine::ui::Button>(popup, "Button_close", kLayout),
                        this, &LayerBubbleMenu::closeButtonCallback);
+    DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerBubbleMenu::closeButtonCallback);
     DialogLayout::wire(effect, this, &LayerBubbleMenu::effectButtonCallback);
     DialogLayout::wire(music, this, &LayerBubbleMenu::musicButtonCallback);
     m_menu.attach(popup, music, effect);

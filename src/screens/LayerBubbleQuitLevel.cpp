@@ -21,6 +21,7 @@ bool LayerBubbleQuitLevel::init() {
                        this, &LayerBubbleQuitLevel::yesButtoncallback);
     DialogLayout::wire(DialogLayout::child<engine::ui::Button>(layout.popup, "Button_no", kLayout),
                        this, &LayerBubbleQuitLevel::noButtoncallback);
+    DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerBubbleQuitLevel::noButtoncallback);
     auto* top = DialogLayout::child<engine::Node>(layout.popup, "Image_top", kLayout);
     DialogLayout::setText(top, "Text_title", "TEXT_QUIT_LEVEL_ASSURE", kLayout);
     auto* item = DialogLayout::child<engine::Node>(layout.popup, "Image_item", kLayout);

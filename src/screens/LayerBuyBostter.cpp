@@ -91,6 +91,7 @@ bool LayerBuyBostter::init() {
                 closeButtoncallback(sender, type);
             });
     }
+    DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerBuyBostter::closeButtoncallback);
     setLanguageText(part<engine::Node>(m_popup, "Image_top"), "Text_title", "TEXT_BUY_BOSTTER");
 
     m_timeline = engine::Timeline::create(kLayoutFile, 0);

@@ -30,6 +30,7 @@ void LayerLevelLost::initLayout() {
     DialogLayout::wire(
         DialogLayout::child<engine::ui::Button>(layout.popup, "Button_close", kLayout), this,
         &LayerLevelLost::closeButtoncallback);
+    DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerLevelLost::closeButtoncallback);
     auto* retry = DialogLayout::child<engine::ui::Button>(layout.popup, "Button_retry", kLayout);
     DialogLayout::wire(retry, this, &LayerLevelLost::retryButtoncallback);
     if (retry != nullptr) {

@@ -50,6 +50,8 @@ void LayerLevelWin::initLayout() {
 
     auto* next = DialogLayout::child<engine::ui::Button>(m_popup, "Button_nextlevel", kLayout);
     DialogLayout::wire(next, this, &LayerLevelWin::nextLevelButtoncallback);
+    // The dialog's one way on.
+    DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerLevelWin::nextLevelButtoncallback);
     if (next != nullptr) {
         next->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::DelayTime::create(2.0f), Tools::wobbleAction(1.0f, 1.0f))));

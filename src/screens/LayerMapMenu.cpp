@@ -36,6 +36,7 @@ bool LayerMapMenu::init() {
     entry("Image_main_bg", "TEXT_MAIN_MENU", &LayerMapMenu::mainButtoncallback);
     entry("Image_fb_bg", "TEXT_CONTACT", &LayerMapMenu::fbButtoncallback);
     button("Button_close", &LayerMapMenu::closeButtonCallback);
+    DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerMapMenu::closeButtonCallback);
     button("Button_rate", &LayerMapMenu::rateButtonCallback);
     entry("Image_exit", "TEXT_QUIT_GAME", &LayerMapMenu::exitButtonCallback);
     auto* effect = button("Button_effect", &LayerMapMenu::effectButtonCallback);

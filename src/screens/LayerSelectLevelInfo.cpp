@@ -41,6 +41,7 @@ void LayerSelectLevel::initLevelInfoLayout() {
     }
     wire(DialogLayout::child<engine::ui::Button>(m_infoPopup, "Button_close", INFO_LAYOUT_FILE),
          &LayerSelectLevel::levelCloseButtonCallback);
+    DialogLayout::closeOnEscape(info.panelRoot, this, &LayerSelectLevel::levelCloseButtonCallback);
     m_infoTimeline = engine::Timeline::create(INFO_LAYOUT_FILE, 0);
     if (m_infoTimeline) {
         m_infoRoot->runAction(m_infoTimeline);

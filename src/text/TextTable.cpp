@@ -66,6 +66,15 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
      "탭해서 버블을\n더 추가하세요", "タップして\nバブルを追加"},
     {"TEXT_HELP_ROTATE", "Bubbles roate by\n shooting", "射中泡泡\n它们就会转动",
      "射中泡泡\n它們就會轉動", "버블을 맞히면\n빙글 돌아요", "バブルに当てると\nくるっと回る"},
+    // The pause and the keys on the title screen's help.
+    {"TEXT_PAUSED", "Paused", "已暂停", "已暫停", "일시 정지", "一時停止"},
+    {"TEXT_HELP_KEYS", "Keys", "按键", "按鍵", "키", "キー"},
+    {"TEXT_KEY_AIM", "Turn the aim", "调整方向", "調整方向", "조준 돌리기", "ねらいを回す"},
+    {"TEXT_KEY_SHOOT", "Shoot", "发射", "發射", "발사", "発射"},
+    {"TEXT_KEY_EXCHANGE", "Exchange bubbles", "交换泡泡", "交換泡泡", "버블 교환", "バブルを交換"},
+    {"TEXT_KEY_MENU", "Menu, close", "菜单、关闭", "選單、關閉", "메뉴, 닫기", "メニュー、閉じる"},
+    {"TEXT_KEY_PAUSE", "Pause", "暂停", "暫停", "일시 정지", "一時停止"},
+    {"TEXT_KEY_FULLSCREEN", "Full screen", "全屏", "全螢幕", "전체 화면", "全画面"},
     // A counting word written after a number; only Chinese has one.
     {"TEXT_GE", "", "个", "个", "", ""},
 }};

@@ -52,8 +52,6 @@ protected:
     static engine::EventDispatcher* events() {
         return engine::Director::getInstance()->getEventDispatcher();
     }
-    void press(KeyCode key) { events()->queueKey(key, true); }
-    void release(KeyCode key) { events()->queueKey(key, false); }
 
     engine::Scene* scene = nullptr;
     std::vector<std::string> log;
@@ -64,8 +62,8 @@ TEST_F(KeyboardTest, PressGoesTopmostFirstUntilTakenAndTheReleaseToTheTaker) {
     Node* front = child(scene, 5);
     listen(back, "back", {KeyCode::Space});
     listen(front, "front", {KeyCode::Left});
-    press(KeyCode::Space);
-    press(KeyCode::Left);
+    keyDown(KeyCode::Space);
+    keyDown(KeyCode::Left);
     EXPECT_TRUE(log.empty());  // queued until the next step
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"front down space", "back down space",
@@ -73,8 +71,8 @@ TEST_F(KeyboardTest, PressGoesTopmostFirstUntilTakenAndTheReleaseToTheTaker) {
     EXPECT_TRUE(events()->isKeyPressed(KeyCode::Left));
 
     log.clear();
-    release(KeyCode::Left);
-    release(KeyCode::Space);
+    keyUp(KeyCode::Left);
+    keyUp(KeyCode::Space);
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"front up left", "back up space"}));
     EXPECT_FALSE(events()->isKeyPressed(KeyCode::Left));
@@ -82,12 +80,12 @@ TEST_F(KeyboardTest, PressGoesTopmostFirstUntilTakenAndTheReleaseToTheTaker) {
 
 TEST_F(KeyboardTest, HeldKeyIsPressedOnceAndAStrayReleaseIsDropped) {
     listen(child(scene), "n", {KeyCode::Up});
-    press(KeyCode::Up);
-    press(KeyCode::Up);
-    release(KeyCode::Down);  // never pressed
+    keyDown(KeyCode::Up);
+    keyDown(KeyCode::Up);
+    keyUp(KeyCode::Down);  // never pressed
     step();
-    release(KeyCode::Up);
-    release(KeyCode::Up);
+    keyUp(KeyCode::Up);
+    keyUp(KeyCode::Up);
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"n down up", "n up up"}));
 }
@@ -101,22 +99,22 @@ TEST_F(KeyboardTest, TopModalNodeKeepsKeysFromWhatIsDrawnBelowIt) {
     listen(dialog, "dialog", {});
     listen(button, "button", {});
     dialog->setModal(true);
-    press(KeyCode::Escape);
+    keyDown(KeyCode::Escape);
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"button down escape", "dialog down escape"}));
 
     // Hidden, the dialog stops nothing.
     log.clear();
     dialog->setVisible(false);
-    press(KeyCode::P);
+    keyDown(KeyCode::P);
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"game down p"}));
 }
 
 TEST_F(KeyboardTest, LostKeyboardReleasesWhatIsHeld) {
     listen(child(scene), "n", {KeyCode::Left, KeyCode::A});
-    press(KeyCode::Left);
-    press(KeyCode::A);
+    keyDown(KeyCode::Left);
+    keyDown(KeyCode::A);
     step();
     log.clear();
     events()->queueReleaseOfHeldKeys();

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
+#include "screens/LayerBubbleMenu.h"
 #include "screens/LayerLevelLost.h"
 #include "screens/LayerLevelWin.h"
 
@@ -252,6 +253,18 @@ TEST_F(SaveOfferTest, RefusingRecordsTheLossTakesALifeAndShowsTheFailDialogASeco
     EXPECT_TRUE(dialog->isVisible());
     const auto effects = audio().effectsPlayed();
     EXPECT_EQ(std::count(effects.begin(), effects.end(), "music/FallDown.mp3"), 1);
+}
+
+TEST_F(SaveOfferTest, EscapeRefusesAsNoWouldAndOpensNoMenuBelow) {
+    runOut(10);
+    ASSERT_NE(layer().getSaveLayer(), nullptr);
+    pressKey(engine::KeyCode::Escape);
+    EXPECT_EQ(layer().getSaveLayer(), nullptr);
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_FAILED);
+    EXPECT_EQ(record(20)->lostTimes, 1);
+    EXPECT_NE(failDialog(), nullptr);
+    for (engine::Node* child : layer().getChildren())
+        EXPECT_EQ(dynamic_cast<LayerBubbleMenu*>(child), nullptr) << "the board heard Esc";
 }
 
 }  // namespace

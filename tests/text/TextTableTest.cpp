@@ -73,6 +73,14 @@ TEST(TextTable, RowsHoldTheKeysAndEnglishTextsInTheirOrder) {
         {"TEXT_HELP_3EXCHANGE", "Tap to use\n3-Exchange bubble"},
         {"TEXT_HELP_ADDBUBBLE", "Tap to add more\n bubbles"},
         {"TEXT_HELP_ROTATE", "Bubbles roate by\n shooting"},
+        {"TEXT_PAUSED", "Paused"},
+        {"TEXT_HELP_KEYS", "Keys"},
+        {"TEXT_KEY_AIM", "Turn the aim"},
+        {"TEXT_KEY_SHOOT", "Shoot"},
+        {"TEXT_KEY_EXCHANGE", "Exchange bubbles"},
+        {"TEXT_KEY_MENU", "Menu, close"},
+        {"TEXT_KEY_PAUSE", "Pause"},
+        {"TEXT_KEY_FULLSCREEN", "Full screen"},
         {"TEXT_GE", ""},
     };
     auto rows = TextTable::rows();

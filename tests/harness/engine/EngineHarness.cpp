@@ -76,6 +76,21 @@ void EngineTest::tap(engine::Vec2 point) {
     step();
 }
 
+void EngineTest::keyDown(engine::KeyCode key) {
+    Director::getInstance()->getEventDispatcher()->queueKey(key, true);
+}
+
+void EngineTest::keyUp(engine::KeyCode key) {
+    Director::getInstance()->getEventDispatcher()->queueKey(key, false);
+}
+
+void EngineTest::pressKey(engine::KeyCode key) {
+    keyDown(key);
+    step();
+    keyUp(key);
+    step();
+}
+
 engine::Node* EngineTest::findNode(engine::Node* root, const std::string& path) {
     return engine::NodePath::findChild(root, path);
 }

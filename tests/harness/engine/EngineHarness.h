@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Vec2.h"
+#include "engine/input/KeyCode.h"
 
 namespace harness {
 // A gtest-safe test name from a case description: every character that is not a letter or a
@@ -54,6 +55,11 @@ protected:
     void touchCancelled(engine::Vec2 point);
     // Began then a step, ended then a step.
     void tap(engine::Vec2 point);
+    // Queue a key's press or release, delivered during the next step. These do not step.
+    void keyDown(engine::KeyCode key);
+    void keyUp(engine::KeyCode key);
+    // Down then a step, up then a step.
+    void pressKey(engine::KeyCode key);
 
     // Follows "A/B/C" from `root` one level at a time through getChildByName; null if any
     // level is missing (or root is null). An empty path gives root.

@@ -1,0 +1,120 @@
+// The keyboard on the board: turning the aim, the shot, the exchange, the menu and the pause.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "play/AimRules.h"
+#include "play/LayerBubbleBase.h"
+#include "screens/LayerPause.h"
+
+namespace {
+
+using engine::KeyCode;
+
+// +1 for a key that turns the aim left (counter-clockwise), -1 for one that turns it right.
+int turnOf(KeyCode key) {
+    switch (key) {
+        case KeyCode::Left:
+        case KeyCode::A:
+            return 1;
+        case KeyCode::Right:
+        case KeyCode::D:
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+// The turn stops a hair inside the aim's limits, so the direction it leaves is always one the
+// aim takes whatever the rounding of the point it aims at.
+constexpr float kLimitMargin = 0.01f;
+constexpr float kAimReach = 300.0f;
+
+}  // namespace
+
+void LayerBubbleBase::listenToKeys() {
+    auto* listener = engine::EventListenerKeyboard::create();
+    keyListener_ = listener;
+    listener->onKeyPressed = [this](KeyCode key, engine::Event*) { return onKeyPressed(key); };
+    listener->onKeyReleased = [this](KeyCode key, engine::Event*) { onKeyReleased(key); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, boardPanel);
+}
+
+void LayerBubbleBase::stopListeningToKeys() {
+    if (!keyListener_)
+        return;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_.get());
+    keyListener_.reset();
+    keyTurn_ = 0;
+}
+
+bool LayerBubbleBase::onKeyPressed(KeyCode key) {
+    if (const int turn = turnOf(key)) {
+        keyTurn_ += turn;
+        if (!isScheduled(kKeyTurnKey))
+            schedule([this](float dt) { turnAim(dt); }, kKeyTurnKey);
+        return true;
+    }
+    switch (key) {
+        case KeyCode::Up:
+        case KeyCode::Space:
+            shootAlongAim();
+            return true;
+        case KeyCode::Tab:
+            exchangeBubble();
+            return true;
+        case KeyCode::Escape:
+            // As the menu button would: only while it can be touched.
+            if (menuButton != nullptr && menuButton->isVisible() && menuButton->isEnabled())
+                menuButtonCallback(menuButton, TouchEventType::ENDED);
+            return true;
+        case KeyCode::P:
+            addChild(LayerPause::create(this), kDialogZ);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void LayerBubbleBase::onKeyReleased(KeyCode key) {
+    keyTurn_ -= turnOf(key);
+    if (keyTurn_ == 0)
+        unschedule(kKeyTurnKey);
+}
+
+engine::Vec2 LayerBubbleBase::cannonAimPoint() const {
+    // The cannon's rotation is clockwise from straight up.
+    const double radians = (90.0 - static_cast<double>(cannon->getRotation())) / kDegrees;
+    return cannon->getPosition() + engine::Vec2(static_cast<float>(std::cos(radians)),
+                                                static_cast<float>(std::sin(radians))) *
+                                       kAimReach;
+}
+
+void LayerBubbleBase::turnAim(float dt) {
+    if (gameStatus != GAME_STATUS_READY || shotBubble == nullptr || keyTurn_ == 0)
+        return;
+    const float lowest = static_cast<float>(aim_rules::kLowestAngle * kDegrees) + kLimitMargin;
+    const float highest = static_cast<float>(aim_rules::kHighestAngle * kDegrees) - kLimitMargin;
+    const float direction = keyTurn_ > 0 ? 1.0f : -1.0f;
+    const float degrees =
+        std::clamp(90.0f - cannon->getRotation() + direction * kKeyTurnSpeed * dt, lowest, highest);
+    rotateCannon(90.0f - degrees);
+    aimAt(cannonAimPoint());
+}
+
+void LayerBubbleBase::shootAlongAim() {
+    if (gameStatus != GAME_STATUS_READY || shotBubble == nullptr)
+        return;
+    hideTech();
+    const engine::Vec2 point = cannonAimPoint();
+    aimAt(point);
+    clearDots();
+    fireAt(point);
+}

@@ -1,0 +1,193 @@
+// The keyboard in play, on line and wheel levels alike: turning the aim, the shot, the exchange,
+// the menu and the pause, each only where the touch would act.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayLayerTest.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/NodePath.h"
+#include "engine/ui/Text.h"
+#include "play/BBubble.h"
+#include "play/BoardRules.h"
+#include "screens/LayerBubbleMenu.h"
+#include "screens/LayerPause.h"
+
+namespace {
+
+using engine::KeyCode;
+
+constexpr int R = BUBBLE_RED, B = BUBBLE_BLUE, Y = BUBBLE_YELLOW, G = BUBBLE_GREEN,
+              HUB = BUBBLE_STEERING;
+
+enum class Board { Line, Wheel };
+
+class PlayKeysTest : public PlayLayerTest, public ::testing::WithParamInterface<Board> {
+protected:
+    // A few bubbles under the ceiling, or a small wheel about its hub; shooters of two colours,
+    // so an exchange shows.
+    LayerBubbleBase* start() {
+        FixtureLevel level;
+        level.shooters = {Y, G, Y, G, Y, G, Y, G};
+        if (GetParam() == Board::Line) {
+            level.rows = {{R, B, R, B, 0, 0, 0, B, R, B, R}, {R, 0, 0, 0, 0, 0, 0, 0, 0, B}};
+            return play(level);
+        }
+        level.rows = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, B, R, 0, 0, 0, 0},
+                      {0, 0, 0, 0, R, HUB, B, 0, 0, 0, 0}, {0, 0, 0, 0, B, R, 0, 0, 0, 0}};
+        return playWheel(level);
+    }
+    float cannonTurn() { return findNode(board().getBoardPanel(), "Image_cannon")->getRotation(); }
+    // Holds `key` for `frames` frames, then lets it go.
+    void hold(KeyCode key, int frames) {
+        keyDown(key);
+        step(frames);
+        keyUp(key);
+        step();
+    }
+    template <typename T>
+    T* dialogOf() {
+        for (engine::Node* child : board().getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
+        }
+        return nullptr;
+    }
+};
+
+struct TurnCase {
+    KeyCode key;
+    float sign;  // of the cannon's rotation after the turn: clockwise is positive
+};
+
+TEST_P(PlayKeysTest, TurnKeysTurnTheAimWhileHeldAndDrawItsLine) {
+    ASSERT_NE(start(), nullptr);
+    for (const TurnCase& c : {TurnCase{KeyCode::Left, -1}, TurnCase{KeyCode::A, -1},
+                              TurnCase{KeyCode::Right, 1}, TurnCase{KeyCode::D, 1}}) {
+        SCOPED_TRACE(std::string(engine::keyName(c.key)));
+        board().rotateCannon(0);
+        // Half a second at the turn speed, within a frame of it.
+        hold(c.key, 30);
+        const float turned = cannonTurn();
+        EXPECT_NEAR(turned, c.sign * LayerBubbleBase::kKeyTurnSpeed * 0.5f,
+                    LayerBubbleBase::kKeyTurnSpeed / 60 + 0.01f);
+        EXPECT_FALSE(board().getDotList().empty()) << "no aim line";
+        EXPECT_TRUE(board_rules::isPlayableCell(*board().getLevelConfig(),
+                                                board().getLandingCell()));
+        // Let go, the aim stays where it was.
+        step(10);
+        EXPECT_FLOAT_EQ(cannonTurn(), turned);
+    }
+    // Held long, the aim stops just inside its limits (15 and 165 degrees).
+    hold(KeyCode::Left, 240);
+    EXPECT_NEAR(cannonTurn(), -75.0f, 0.02f);
+    EXPECT_GT(cannonTurn(), -75.0f);
+    hold(KeyCode::Right, 300);
+    EXPECT_NEAR(cannonTurn(), 75.0f, 0.02f);
+    EXPECT_LT(cannonTurn(), 75.0f);
+    EXPECT_EQ(board().getShotsFired(), 0) << "turning shot";
+}
+
+TEST_P(PlayKeysTest, UpAndSpaceShootAlongTheAimOnlyWhenReady) {
+    ASSERT_NE(start(), nullptr);
+    for (KeyCode key : {KeyCode::Up, KeyCode::Space}) {
+        SCOPED_TRACE(std::string(engine::keyName(key)));
+        hold(KeyCode::Left, 12);
+        const int shots = board().getShotsLeft();
+        const Pos predicted = board().getLandingCell();
+        BBubble* shot = board().getShotBubble();
+        keyDown(key);
+        step();
+        EXPECT_EQ(board().getGameStatus(), GAME_STATUS_SHOOTING);
+        EXPECT_EQ(board().getShotsLeft(), shots - 1);
+        EXPECT_TRUE(board().getDotList().empty());
+        keyUp(key);
+        step();
+        // In flight, another press fires nothing and a turn key turns nothing.
+        const float turn = cannonTurn();
+        pressKey(key);
+        hold(KeyCode::Right, 5);
+        EXPECT_EQ(board().getShotsLeft(), shots - 1);
+        EXPECT_FLOAT_EQ(cannonTurn(), turn);
+        settle();
+        ASSERT_EQ(board().getGameStatus(), GAME_STATUS_READY);
+        // A wheel turns under the shot, so only the line board keeps the traced cell.
+        if (GetParam() == Board::Line) {
+            EXPECT_EQ(board().bubbleAt(predicted), shot);
+        }
+    }
+    EXPECT_EQ(board().getShotsFired(), 2);
+}
+
+TEST_P(PlayKeysTest, TabExchangesTheWaitingBubbles) {
+    ASSERT_NE(start(), nullptr);
+    BBubble* shot = board().getShotBubble();
+    BBubble* next = board().getNextBubble();
+    pressKey(KeyCode::Tab);
+    EXPECT_EQ(board().getShotBubble(), next);
+    EXPECT_EQ(board().getNextBubble(), shot);
+    // While the bubbles change places, a second exchange waits as a touch would.
+    EXPECT_EQ(board().getGameStatus(), GAME_STATUS_EXCHANGING);
+    pressKey(KeyCode::Tab);
+    EXPECT_EQ(board().getShotBubble(), next);
+    settle();
+    pressKey(KeyCode::Tab);
+    EXPECT_EQ(board().getShotBubble(), shot);
+}
+
+TEST_P(PlayKeysTest, EscapeOpensTheMenuAndClosesItAndTheBoardHearsNothingUnderIt) {
+    ASSERT_NE(start(), nullptr);
+    pressKey(KeyCode::Escape);
+    ASSERT_NE(dialogOf<LayerBubbleMenu>(), nullptr);
+    // Under the menu the board's keys do nothing.
+    const int shots = board().getShotsLeft();
+    pressKey(KeyCode::Up);
+    hold(KeyCode::Left, 10);
+    pressKey(KeyCode::Tab);
+    EXPECT_EQ(board().getShotsLeft(), shots);
+    EXPECT_FLOAT_EQ(cannonTurn(), 0.0f);
+    EXPECT_EQ(board().getGameStatus(), GAME_STATUS_READY);
+    // Esc closes the menu (it shrinks into its button and goes), and the board hears keys again.
+    pressKey(KeyCode::Escape);
+    stepSeconds(1);
+    EXPECT_EQ(dialogOf<LayerBubbleMenu>(), nullptr);
+    pressKey(KeyCode::Up);
+    EXPECT_EQ(board().getShotsLeft(), shots - 1);
+}
+
+TEST_P(PlayKeysTest, PStopsTheShotInFlightUntilPOrEscapePlaysOn) {
+    ASSERT_NE(start(), nullptr);
+    for (KeyCode goOn : {KeyCode::P, KeyCode::Escape}) {
+        SCOPED_TRACE(std::string(engine::keyName(goOn)));
+        pressKey(KeyCode::Up);
+        ASSERT_EQ(board().getGameStatus(), GAME_STATUS_SHOOTING);
+        pressKey(KeyCode::P);
+        ASSERT_NE(dialogOf<LayerPause>(), nullptr);
+        auto* text = dynamic_cast<engine::ui::Text*>(
+            engine::NodePath::findShown("Panel_paused/Text_paused"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getString(), "Paused");
+        const engine::Vec2 at = board().getShotBubble()->getPosition();
+        step(30);
+        EXPECT_EQ(board().getShotBubble()->getPosition(), at) << "moved while paused";
+        // Nothing of the board reacts while paused, touches neither.
+        tap(toWorld(aimPoint(60)));
+        pressKey(KeyCode::Tab);
+        EXPECT_EQ(board().getGameStatus(), GAME_STATUS_SHOOTING);
+        pressKey(goOn);
+        EXPECT_EQ(dialogOf<LayerPause>(), nullptr);
+        step(2);
+        EXPECT_NE(board().getShotBubble()->getPosition(), at) << "still standing";
+        settle();
+        EXPECT_EQ(board().getGameStatus(), GAME_STATUS_READY);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, PlayKeysTest, ::testing::Values(Board::Line, Board::Wheel),
+                         [](const auto& info) {
+                             return info.param == Board::Line ? "Line" : "Wheel";
+                         });
+
+}  // namespace
