@@ -6,7 +6,13 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+Ref::Ref() {
+    ++liveCount_;
+}
+
+Ref::~Ref() {
+    --liveCount_;
+}
 
 void Ref::retain() {
     assert(referenceCount_ > 0);

@@ -17,11 +17,16 @@ public:
     Ref* autorelease();
     unsigned int getReferenceCount() const { return referenceCount_; }
 
+    // Objects alive right now, of every kind derived from Ref: a count that must come back to
+    // where it was once whatever a level or a screen built is gone (the soak run checks it).
+    static long getLiveCount() { return liveCount_; }
+
 protected:
-    Ref() = default;
+    Ref();
     virtual ~Ref();
 
 private:
+    static inline long liveCount_ = 0;
     unsigned int referenceCount_ = 1;
 };
 

@@ -247,6 +247,12 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     return nullptr;
 }
 
+std::size_t SpriteFrameCache::getFrameCount() const {
+    std::set<const SpriteFrame*> frames;
+    for (const auto& [name, frame] : frames_) frames.insert(frame.get());
+    return frames.size();
+}
+
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     loadedFiles_.clear();

@@ -40,6 +40,8 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null (and one log line per name) when no frame of that name is loaded.
     SpriteFrame* getSpriteFrameByName(const std::string& name);
+    // Frames the cache holds, each counted once.
+    std::size_t getFrameCount() const;
     // Forgets every frame and every loaded descriptor.
     void removeSpriteFrames();
 

@@ -1,5 +1,7 @@
 #include "engine/resource/TextureCache.h"
 
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/resource/FileUtils.h"
 
@@ -62,6 +64,16 @@ std::size_t TextureCache::getCachedBytes() const {
                  static_cast<std::size_t>(texture->getPixelsHigh()) * 4;
     }
     return bytes;
+}
+
+std::size_t TextureCache::getCachedCount() const {
+    std::set<const Texture*> textures;
+    for (const auto& [name, texture] : byName_) {
+        if (texture)
+            textures.insert(texture.get());
+    }
+    for (const auto& [path, texture] : byFullPath_) textures.insert(texture.get());
+    return textures.size();
 }
 
 void TextureCache::removeAll() {

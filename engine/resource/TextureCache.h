@@ -29,6 +29,8 @@ public:
     void removeTextureForKey(const std::string& name);
     // Bytes of decoded pixels held by the cache, each texture counted once.
     std::size_t getCachedBytes() const;
+    // Textures the cache holds, each counted once.
+    std::size_t getCachedCount() const;
 
 private:
     TextureCache() = default;

@@ -21,9 +21,12 @@ std::uint64_t nextArrival = 1;
 
 }  // namespace
 
-Node::Node() = default;
+Node::Node() {
+    ++liveCount_;
+}
 
 Node::~Node() {
+    --liveCount_;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();

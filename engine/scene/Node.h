@@ -39,6 +39,8 @@ public:
     static constexpr int kInvalidTag = -1;
 
     static Node* create();
+    // Nodes alive right now, in the scene graph or not.
+    static long getLiveCount() { return liveCount_; }
     // The build step; false means the node is unusable and create() returns null.
     virtual bool init();
 
@@ -191,6 +193,8 @@ protected:
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
+
+    static inline long liveCount_ = 0;
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;

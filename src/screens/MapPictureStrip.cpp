@@ -12,6 +12,15 @@ namespace {
 // The page on screen is centred; a window wider than the design shows its neighbours too.
 constexpr float kDesignWidth = 640.0f;
 
+// Page indexes run 1..30 over the whole strip; a scene's pages are 1..3 within it.
+int sceneOf(int pageIndex) {
+    return (pageIndex - 1) / MapPosition::PAGES_PER_SCENE + 1;
+}
+
+int pageOf(int pageIndex) {
+    return (pageIndex - 1) % MapPosition::PAGES_PER_SCENE + 1;
+}
+
 }  // namespace
 
 MapPictureStrip::MapPictureStrip(const std::array<engine::Node*, MapPosition::SCENE_COUNT>& scenes,
@@ -19,6 +28,16 @@ MapPictureStrip::MapPictureStrip(const std::array<engine::Node*, MapPosition::SC
     : m_scenes(scenes) {
     const float beyond = std::max(0.0f, (visibleWidth - kDesignWidth) / 2);
     m_reach = 1 + static_cast<int>(std::ceil(beyond / PAGE_WIDTH));
+}
+
+MapPictureStrip::~MapPictureStrip() {
+    // The pictures go with the map's nodes; only the cache's hold on their pixels is ours.
+    for (int pageIndex = 1; pageIndex <= MapPosition::PAGE_COUNT; ++pageIndex) {
+        if (isPageLoaded(pageIndex)) {
+            engine::TextureCache::getInstance().removeTextureForKey(
+                picturePath(sceneOf(pageIndex), pageOf(pageIndex)));
+        }
+    }
 }
 
 std::string MapPictureStrip::picturePath(int scene, int page) {
@@ -55,8 +74,8 @@ bool MapPictureStrip::isPageLoaded(int pageIndex) const {
 }
 
 void MapPictureStrip::load(int pageIndex) {
-    const int scene = (pageIndex - 1) / MapPosition::PAGES_PER_SCENE + 1;
-    const int page = (pageIndex - 1) % MapPosition::PAGES_PER_SCENE + 1;
+    const int scene = sceneOf(pageIndex);
+    const int page = pageOf(pageIndex);
     engine::Node* parent = m_scenes[scene - 1];
     if (!parent || m_pictures[pageIndex - 1]) {
         return;

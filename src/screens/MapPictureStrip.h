@@ -15,7 +15,9 @@ class ImageView;
 // The pictures behind the level map. Each scene picture is three page-wide JPEGs; decoded they
 // take 3.3 MiB a page, so only the pages on screen and one on either side are kept, and the
 // scene pictures that have none of them are hidden (nothing of theirs is in sight). Every
-// scene picture within reach of the screen is shown, whatever the layout said.
+// scene picture within reach of the screen is shown, whatever the layout said. The map that
+// goes takes its pages out of the texture cache with it, so a long session that passes many
+// scenes does not keep all their pictures.
 class MapPictureStrip {
 public:
     static constexpr float PAGE_WIDTH = 768.0f;
@@ -24,6 +26,9 @@ public:
     // `visibleWidth` decides how many neighbouring pages a wide window shows.
     MapPictureStrip(const std::array<engine::Node*, MapPosition::SCENE_COUNT>& scenes,
                     float visibleWidth);
+    ~MapPictureStrip();
+    MapPictureStrip(const MapPictureStrip&) = delete;
+    MapPictureStrip& operator=(const MapPictureStrip&) = delete;
 
     // Keeps the pictures of the pages from..to (page indexes 1..30, either order) and their
     // neighbours; drops the others.

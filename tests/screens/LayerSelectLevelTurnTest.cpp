@@ -6,6 +6,7 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "game/MapFixture.h"
@@ -185,6 +186,18 @@ TEST_F(LayerSelectLevelTurnTest, OnlyThePicturesNearThePageAreLoadedAndAllInReac
     press("Button_previous");
     stepSeconds(0.25f);
     EXPECT_TRUE(sceneShown(2));
+}
+
+TEST_F(LayerSelectLevelTurnTest, LeavingTheMapLeavesNoPictureInTheCache) {
+    openOn(96);
+    auto& cache = engine::TextureCache::getInstance();
+    ASSERT_NE(cache.getTextureForKey(MapPictureStrip::picturePath(2, 3)), nullptr);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    step(2);
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_EQ(cache.getTextureForKey(MapPictureStrip::picturePath(2, page)), nullptr) << page;
+        EXPECT_EQ(cache.getTextureForKey(MapPictureStrip::picturePath(3, page)), nullptr) << page;
+    }
 }
 
 TEST_F(LayerSelectLevelTurnTest, APictureIsAPageOfItsScene) {
