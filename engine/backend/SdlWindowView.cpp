@@ -7,6 +7,7 @@
 
 #include "engine/backend/SdlRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -46,6 +47,26 @@ Vec2 SdlWindowView::windowToDesign(Vec2 windowPoint, Size windowSize, float desi
     const float pointsPerPixel = designHeight / windowSize.height;
     return Vec2(windowPoint.x * pointsPerPixel + visibleOrigin.x,
                 (windowSize.height - windowPoint.y) * pointsPerPixel + visibleOrigin.y);
+}
+
+Rect SdlWindowView::letterbox(Size output, Size design) {
+    if (output.width <= 0 || output.height <= 0 || design.width <= 0 || design.height <= 0)
+        return Rect(0, 0, std::max(output.width, 1.0f), std::max(output.height, 1.0f));
+    const float scale = std::min(output.width / design.width, output.height / design.height);
+    const float w = std::max(1.0f, std::floor(design.width * scale));
+    const float h = std::max(1.0f, std::floor(design.height * scale));
+    return Rect(std::floor((output.width - w) / 2), std::floor((output.height - h) / 2), w, h);
+}
+
+void SdlWindowView::setFullscreen(bool fullscreen) {
+    if (fullscreen == isFullscreen())
+        return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("WINDOW: cannot %s full screen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+        return;
+    }
+    View::setFullscreen(fullscreen);
+    updateFrameSize();
 }
 
 bool SdlWindowView::open(const std::string& title, int width, int height) {
@@ -118,8 +139,21 @@ void SdlWindowView::updateFrameSize() {
     if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
         SDL_GetWindowSize(window_, &w, &h);
     }
-    if (w > 0 && h > 0)
-        setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    if (w <= 0 || h <= 0)
+        return;
+    const Size output(static_cast<float>(w), static_cast<float>(h));
+    box_ = isFullscreen() ? letterbox(output, getDesignResolutionSize()) : Rect(Vec2(), output);
+    if (isFullscreen()) {
+        const SDL_Rect viewport{static_cast<int>(box_.origin.x), static_cast<int>(box_.origin.y),
+                                static_cast<int>(box_.size.width),
+                                static_cast<int>(box_.size.height)};
+        SDL_RenderSetViewport(sdlRenderer_, &viewport);
+    } else {
+        SDL_RenderSetViewport(sdlRenderer_, nullptr);
+    }
+    setFrameSize(box_.size.width, box_.size.height);
+    // The same frame size in another place is drawn anew as well.
+    Director::getInstance()->setNeedsDrawing();
 }
 
 void SdlWindowView::sizeChanged() {
@@ -133,8 +167,17 @@ void SdlWindowView::sizeChanged() {
 Vec2 SdlWindowView::windowToDesign(int x, int y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    return windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)),
-                          Size(static_cast<float>(w), static_cast<float>(h)),
+    int pw = 0, ph = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
+        pw = w;
+        ph = h;
+    }
+    // The box in window coordinates (a high-density screen has more pixels than coordinates).
+    const float sx = w > 0 ? static_cast<float>(w) / static_cast<float>(pw) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(h) / static_cast<float>(ph) : 1.0f;
+    const Vec2 inBox(static_cast<float>(x) - box_.origin.x * sx,
+                     static_cast<float>(y) - box_.origin.y * sy);
+    return windowToDesign(inBox, Size(box_.size.width * sx, box_.size.height * sy),
                           getDesignResolutionSize().height, getVisibleOrigin());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/backend/Application.h"
+#include "engine/core/Rect.h"
 #include "engine/scene/View.h"
 
 struct SDL_Window;
@@ -15,7 +16,8 @@ class SdlRenderer;
 
 // A resizable desktop window that shows the director's scenes. The frame size is the window's
 // drawable size in pixels, so the visible width follows the window under the fixed-height
-// policy. Mouse positions are converted to design points here.
+// policy; full screen, the frame is the largest box of the design's aspect in the middle of the
+// screen, black beside it. Mouse positions are converted to design points here.
 class SdlWindowView : public View {
 public:
     // Used for the windows created after this call (the application reports them first).
@@ -32,6 +34,11 @@ public:
     // whose height shows `designHeight` points, as design points (origin lower left, y up).
     static Vec2 windowToDesign(Vec2 windowPoint, Size windowSize, float designHeight,
                                Vec2 visibleOrigin = {});
+    // The largest box of the aspect of `design` centred in `output` (whole pixels, origin top
+    // left as the window counts).
+    static Rect letterbox(Size output, Size design);
+
+    void setFullscreen(bool fullscreen) override;
 
     bool isHeadless() const override { return false; }
 
@@ -56,6 +63,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    // Where the frame sits in the drawable area, in pixels (all of it in a window).
+    Rect box_;
 };
 
 }  // namespace engine

@@ -28,6 +28,10 @@ public:
     // Frame pixels per design point.
     float getScaleFactor() const;
     virtual bool isHeadless() const { return true; }
+    // A window fills the screen, the design's aspect kept with bars beside it (letterboxed),
+    // or goes back to the window it was. The headless view only keeps the flag.
+    virtual void setFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
+    bool isFullscreen() const { return fullscreen_; }
 
 protected:
     View() = default;
@@ -38,6 +42,7 @@ private:
     Size frameSize_{640, 1136};
     Size designSize_{640, 1136};
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_HEIGHT;
+    bool fullscreen_ = false;
 };
 
 }  // namespace engine

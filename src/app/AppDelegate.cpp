@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FullscreenKeys.h"
 #include "app/LayerStart.h"
 #include "app/SceneManager.h"
 #include "audio/AudioManager.h"
@@ -75,6 +76,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->getView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                  engine::ResolutionPolicy::FIXED_HEIGHT);
     director->setAnimationInterval(kFrameInterval);
+    FullscreenKeys::install();
 
     sun::CDes32::setKeyGlobal(BUBBLE_KEY_GLOBAL);
     sun::CDes32::setKeyDevice(BUBBLE_KEY_DEVICE);

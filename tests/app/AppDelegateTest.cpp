@@ -205,12 +205,9 @@ TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
 // On the desktop nothing brings a view: start-up opens the window itself, titled "BUBBLE",
 // 640 x 1136 at scale 1 or shrunk to the screen with the same aspect, and sets it up.
 TEST_F(AppDelegateTest, WithoutAViewStartUpOpensTheWindow) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // a window without a display
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!launchInWindow())
         GTEST_SKIP() << SDL_GetError();
     engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    launch();
     auto* window = dynamic_cast<engine::SdlWindowView*>(director->getView());
     ASSERT_NE(window, nullptr) << "no window was opened";
     EXPECT_STREQ(SDL_GetWindowTitle(window->getWindow()), "BUBBLE");
@@ -226,8 +223,7 @@ TEST_F(AppDelegateTest, WithoutAViewStartUpOpensTheWindow) {
     EXPECT_EQ(window->getResolutionPolicy(), engine::ResolutionPolicy::FIXED_HEIGHT);
     EXPECT_EQ(director->getVisibleSize().height, 1136);
     EXPECT_NE(titleOf(runningScene()), nullptr);
-    director->reset();  // the window closes before the video does
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    closeWindow();
 }
 
 TEST_F(AppDelegateTest, ReportsTheSurfaceItNeeds) {

@@ -52,4 +52,24 @@ TEST(SdlWindowViewTest, MousePositionsBecomeDesignPointsWithYUp) {
     }
 }
 
+TEST(SdlWindowViewTest, FullScreenBoxKeepsTheDesignAspectInTheMiddle) {
+    struct Case {
+        Size output;
+        engine::Rect expected;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {656, 0, 608, 1080}},  // a wide screen: bars left and right
+        {{1080, 1920}, {0, 1, 1080, 1917}},   // a tall one: the width decides
+        {{640, 1136}, {0, 0, 640, 1136}},     // the design's own aspect: no bars
+        {{3840, 2160}, {1312, 0, 1216, 2160}},
+        {{0, 0}, {0, 0, 1, 1}},  // nothing to show on: a pixel, never a division by zero
+    };
+    for (const Case& c : cases) {
+        const engine::Rect got = SdlWindowView::letterbox(c.output, {640, 1136});
+        EXPECT_EQ(got, c.expected) << c.output.width << "x" << c.output.height << " gave "
+                                   << got.origin.x << "," << got.origin.y << " "
+                                   << got.size.width << "x" << got.size.height;
+    }
+}
+
 }  // namespace

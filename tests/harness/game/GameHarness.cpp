@@ -1,5 +1,6 @@
 #include "GameHarness.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include "app/SceneManager.h"
@@ -66,6 +67,20 @@ AppDelegate::Services GameTest::testServices() {
 
 void GameTest::launch() {
     launch(testServices());
+}
+
+bool GameTest::launchInWindow() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    engine::Director::getInstance()->reset();
+    launch();
+    return true;
+}
+
+void GameTest::closeWindow() {
+    engine::Director::getInstance()->reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void GameTest::launch(const AppDelegate::Services& services) {

@@ -46,6 +46,11 @@ protected:
     // that the first scene has entered. `services` defaults to none of the desktop's.
     void launch();
     void launch(const AppDelegate::Services& services);
+    // Launches without a view, so start-up opens a real window, on SDL's dummy video driver (a
+    // window without a display). False when SDL has no video: the test should skip.
+    // closeWindow() closes it before the video goes.
+    bool launchInWindow();
+    void closeWindow();
     // The background and foreground hooks, as the window back end calls them.
     void enterBackground();
     void enterForeground();
