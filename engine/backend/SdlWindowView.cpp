@@ -13,14 +13,30 @@ namespace engine {
 
 namespace {
 SurfaceAttributes surfaceAttributes;
+
+// Whether a window placed so would show on one of the displays now attached (at least a strip
+// of its title bar).
+bool onADisplay(const WindowPlacement& placement) {
+    const SDL_Rect window{placement.x, placement.y, placement.width, 40};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        SDL_Rect shared;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 &&
+            SDL_IntersectRect(&window, &bounds, &shared) && shared.w >= 40 && shared.h >= 20)
+            return true;
+    }
+    return false;
 }
+}  // namespace
 
 void SdlWindowView::setSurfaceAttributes(const SurfaceAttributes& attributes) {
     surfaceAttributes = attributes;
 }
 
-SdlWindowView* SdlWindowView::create(const std::string& title, int width, int height) {
+SdlWindowView* SdlWindowView::create(const std::string& title, int width, int height,
+                                     const std::string& placementFile) {
     auto* view = new SdlWindowView();
+    view->placementFile_ = placementFile;
     if (!view->open(title, width, height)) {
         view->release();
         return nullptr;
@@ -61,12 +77,30 @@ Rect SdlWindowView::letterbox(Size output, Size design) {
 void SdlWindowView::setFullscreen(bool fullscreen) {
     if (fullscreen == isFullscreen())
         return;
+    if (fullscreen)
+        beforeFullscreen_ = windowPlacement();
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log("WINDOW: cannot %s full screen: %s", fullscreen ? "go" : "leave", SDL_GetError());
         return;
     }
     View::setFullscreen(fullscreen);
     updateFrameSize();
+}
+
+WindowPlacement SdlWindowView::windowPlacement() const {
+    WindowPlacement placement;
+    SDL_GetWindowPosition(window_, &placement.x, &placement.y);
+    SDL_GetWindowSize(window_, &placement.width, &placement.height);
+    return placement;
+}
+
+WindowPlacement SdlWindowView::getPlacement() const {
+    return isFullscreen() ? beforeFullscreen_ : windowPlacement();
+}
+
+void SdlWindowView::savePlacement() const {
+    if (!placementFile_.empty() && window_ != nullptr)
+        getPlacement().write(placementFile_);
 }
 
 bool SdlWindowView::open(const std::string& title, int width, int height) {
@@ -97,10 +131,19 @@ bool SdlWindowView::open(const std::string& title, int width, int height) {
     }
     const Size frame =
         fitFrame(Size(static_cast<float>(width), static_cast<float>(height)), usable);
+    WindowPlacement place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          static_cast<int>(frame.width), static_cast<int>(frame.height)};
+    if (!placementFile_.empty()) {
+        const std::optional<WindowPlacement> kept = WindowPlacement::read(placementFile_);
+        if (kept && onADisplay(*kept)) {
+            place = *kept;
+        } else if (kept) {
+            log("WINDOW: the window's last place is on no display now; it opens in the middle");
+        }
+    }
     // Smooth scaling when the window is not at scale 1.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(frame.width), static_cast<int>(frame.height),
+    window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         log("WINDOW: cannot open a window: %s", SDL_GetError());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/backend/Application.h"
+#include "engine/backend/WindowPlacement.h"
 #include "engine/core/Rect.h"
 #include "engine/scene/View.h"
 
@@ -24,8 +25,11 @@ public:
     static void setSurfaceAttributes(const SurfaceAttributes& attributes);
 
     // Opens the window with a frame of width x height at scale 1, shrunk (aspect kept) when
-    // the screen is smaller. Null, logged, when there is no display or SDL fails.
-    static SdlWindowView* create(const std::string& title, int width, int height);
+    // the screen is smaller. Null, logged, when there is no display or SDL fails. With a
+    // `placementFile` the window opens where that file says it was (WindowPlacement) when that
+    // place still lies on a display, and savePlacement() writes it there again.
+    static SdlWindowView* create(const std::string& title, int width, int height,
+                                 const std::string& placementFile = {});
 
     // The largest size of the same aspect as `wanted` that fits `usable`, never larger than
     // `wanted` (whole pixels, at least 1 x 1).
@@ -39,6 +43,10 @@ public:
     static Rect letterbox(Size output, Size design);
 
     void setFullscreen(bool fullscreen) override;
+    // The window's place and size now; full screen, the window's it goes back to.
+    WindowPlacement getPlacement() const;
+    // Into the placement file, when the window has one.
+    void savePlacement() const;
 
     bool isHeadless() const override { return false; }
 
@@ -59,12 +67,16 @@ private:
     SdlWindowView() = default;
     ~SdlWindowView() override;
     bool open(const std::string& title, int width, int height);
+    WindowPlacement windowPlacement() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     // Where the frame sits in the drawable area, in pixels (all of it in a window).
     Rect box_;
+    std::string placementFile_;
+    // The window's placement as it was when it went full screen.
+    WindowPlacement beforeFullscreen_;
 };
 
 }  // namespace engine

@@ -192,6 +192,7 @@ int WindowRunner::run(Application& application, const RunScript& script) {
         if (player.isLastFrame(frame))
             break;
     }
+    view->savePlacement();
     director->setRenderer(nullptr);
     return player.exitCode();
 }

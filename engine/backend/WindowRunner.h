@@ -9,7 +9,7 @@ namespace engine {
 // knows (SdlKeys) through the event dispatcher, frames paced at
 // the director's animation interval. Minimising the window or losing its focus sends the
 // application to the background (no frame is stepped or drawn until it comes back);
-// closing the window ends the run.
+// closing the window ends the run, and the window's placement is saved then.
 class WindowRunner {
 public:
     // Launches the application (which creates the window view) and runs until the window is

@@ -65,8 +65,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     engine::Director* director = engine::Director::getInstance();
     if (!director->getView()) {
+        // The window opens where it was last time: a small file of the data folder, not a
+        // part of the save.
         engine::View* view = engine::SdlWindowView::create(
-            kWindowTitle, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+            kWindowTitle, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight),
+            engine::Device::getDataDirectory() + "/" + kWindowPlacementFile);
         if (!view) {
             engine::log("APP: no window could be opened; running without one");
             view = engine::View::create();

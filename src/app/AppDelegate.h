@@ -24,6 +24,8 @@ public:
     };
 
     static constexpr const char* kWindowTitle = "BUBBLE";
+    // In the data folder: where the window was and how big (engine::WindowPlacement).
+    static constexpr const char* kWindowPlacementFile = "window.txt";
     static constexpr float kDesignWidth = 640.0f;
     static constexpr float kDesignHeight = 1136.0f;
     static constexpr double kFrameInterval = 1.0 / 60.0;
