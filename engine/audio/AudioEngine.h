@@ -29,6 +29,9 @@ public:
     virtual void playBackgroundMusic(const std::string& path, bool loop = false) = 0;
     virtual void stopBackgroundMusic(bool releaseData = false) = 0;
     virtual void pauseBackgroundMusic() = 0;
+    // Lowers the music to silence over `seconds` and holds it there as a pause does;
+    // resumeBackgroundMusic plays on from where it fell silent, coming up as softly.
+    virtual void fadeOutBackgroundMusic(float seconds) = 0;
     virtual void resumeBackgroundMusic() = 0;
     // True while music is started and not paused.
     virtual bool isBackgroundMusicPlaying() const = 0;

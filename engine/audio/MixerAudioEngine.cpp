@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,8 @@ constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkSize = 2048;
 constexpr int kEffectChannels = 32;
+// A track that comes back after a fade-out comes up over this long.
+constexpr int kFadeInMs = 400;
 
 // Opens the audio subsystem and the mixer; on failure leaves both closed.
 bool openDevice() {
@@ -195,6 +198,7 @@ void MixerAudioEngine::preloadBackgroundMusic(const std::string& path) {
 void MixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     Mix_HaltMusic();
     currentMusic_.clear();
+    fadedAt_.reset();
     Music* music = musicFor(path);
     if (!music)
         return;
@@ -203,11 +207,13 @@ void MixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         return;
     }
     currentMusic_ = path;
+    currentLoops_ = loop;
 }
 
 void MixerAudioEngine::stopBackgroundMusic(bool releaseData) {
     Mix_HaltMusic();
     currentMusic_.clear();
+    fadedAt_.reset();
     if (releaseData)
         releaseMusic();
 }
@@ -216,12 +222,42 @@ void MixerAudioEngine::pauseBackgroundMusic() {
     Mix_PauseMusic();
 }
 
+void MixerAudioEngine::fadeOutBackgroundMusic(float seconds) {
+    auto playing = music_.find(currentMusic_);
+    if (!isBackgroundMusicPlaying() || playing == music_.end())
+        return;
+    Mix_Music* music = playing->second->music;
+    const double at = Mix_GetMusicPosition(music);
+    const int ms = static_cast<int>(std::lround(std::max(seconds, 0.0f) * 1000.0f));
+    // A track that cannot tell where it is would start again from its beginning: it pauses.
+    if (at < 0 || ms == 0 || Mix_FadeOutMusic(ms) == 0) {
+        Mix_PauseMusic();
+        return;
+    }
+    double resumeAt = at + ms / 1000.0;
+    const double length = Mix_MusicDuration(music);
+    if (length > 0)
+        resumeAt = currentLoops_ ? std::fmod(resumeAt, length) : std::min(resumeAt, length);
+    fadedAt_ = resumeAt;
+}
+
 void MixerAudioEngine::resumeBackgroundMusic() {
-    Mix_ResumeMusic();
+    if (!fadedAt_) {
+        Mix_ResumeMusic();
+        return;
+    }
+    const double at = *fadedAt_;
+    fadedAt_.reset();
+    auto faded = music_.find(currentMusic_);
+    if (faded == music_.end() ||
+        Mix_FadeInMusicPos(faded->second->music, currentLoops_ ? -1 : 1, kFadeInMs, at) != 0) {
+        log("AUDIO: cannot play music \"%s\" on: %s", currentMusic_.c_str(), Mix_GetError());
+        currentMusic_.clear();
+    }
 }
 
 bool MixerAudioEngine::isBackgroundMusicPlaying() const {
-    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return !fadedAt_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
 }  // namespace engine

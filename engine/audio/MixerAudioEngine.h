@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     void playBackgroundMusic(const std::string& path, bool loop = false) override;
     void stopBackgroundMusic(bool releaseData = false) override;
     void pauseBackgroundMusic() override;
+    void fadeOutBackgroundMusic(float seconds) override;
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
 
@@ -57,6 +59,9 @@ private:
     std::map<std::string, std::unique_ptr<Music>> music_;
     std::set<std::string> failedMusic_;
     std::string currentMusic_;
+    bool currentLoops_ = false;
+    // Where a faded-out track plays on from, in seconds; none unless faded out.
+    std::optional<double> fadedAt_;
 };
 
 }  // namespace engine

@@ -71,6 +71,14 @@ void RecordingAudioEngine::pauseBackgroundMusic() {
         musicPaused_ = true;
 }
 
+void RecordingAudioEngine::fadeOutBackgroundMusic(float seconds) {
+    AudioCall call = makeCall(AudioCall::Op::FadeOutMusic, currentMusic_);
+    call.seconds = seconds;
+    calls_.push_back(call);
+    if (!currentMusic_.empty())
+        musicPaused_ = true;
+}
+
 void RecordingAudioEngine::resumeBackgroundMusic() {
     calls_.push_back(makeCall(AudioCall::Op::ResumeMusic, currentMusic_));
     musicPaused_ = false;

@@ -19,6 +19,7 @@ struct AudioCall {
         PlayMusic,
         StopMusic,
         PauseMusic,
+        FadeOutMusic,
         ResumeMusic,
     };
     Op op = Op::None;
@@ -28,6 +29,7 @@ struct AudioCall {
     float pitch = 1.0f;  // PlayEffect only
     float pan = 0.0f;
     float gain = 1.0f;
+    float seconds = 0.0f;  // FadeOutMusic only
 };
 
 // Plays nothing and remembers every request, so tests can assert on what the game asked for.
@@ -45,6 +47,7 @@ public:
     void playBackgroundMusic(const std::string& path, bool loop = false) override;
     void stopBackgroundMusic(bool releaseData = false) override;
     void pauseBackgroundMusic() override;
+    void fadeOutBackgroundMusic(float seconds) override;
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
 

@@ -111,7 +111,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     umeng::MobClickCpp::applicationDidEnterBackground();
-    AudioManager::getInstance()->pauseBGMusic();
+    // The music fades (in the mixer, while no frame runs) rather than stopping short.
+    AudioManager::getInstance()->fadeOutBGMusic();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -88,6 +88,9 @@ void AudioManager::stopEffectMusic() {
 void AudioManager::pauseBGMusic() {
     audio().pauseBackgroundMusic();
 }
+void AudioManager::fadeOutBGMusic() {
+    audio().fadeOutBackgroundMusic(kMusicFadeSeconds);
+}
 void AudioManager::resumeBGMusic() {
     audio().resumeBackgroundMusic();
 }

@@ -74,7 +74,10 @@ public:
     void stopEffectMusic(unsigned int id);
     void stopEffectMusic();
     void pauseBGMusic();
+    // Softly to silence, then held as paused; resumeBGMusic brings it back as softly.
+    void fadeOutBGMusic();
     void resumeBGMusic();
+    static constexpr float kMusicFadeSeconds = 0.8f;
     void stopBgMusic();
 
     // fromMapMenu: the map menu starts the map tune, the in-game menu the play tune.

@@ -274,7 +274,10 @@ TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndPausesTheMusic) {
     EXPECT_FALSE(seen[0].animating) << "the loop stops before the analytics call";
     EXPECT_EQ(seen[0].audioCalls, 0u) << "the music pauses after the analytics call";
     ASSERT_EQ(audio().calls().size(), 1u);
-    EXPECT_EQ(audio().calls()[0].op, engine::AudioCall::Op::PauseMusic);
+    // Faded out, not cut.
+    EXPECT_EQ(audio().calls()[0].op, engine::AudioCall::Op::FadeOutMusic);
+    EXPECT_EQ(audio().calls()[0].seconds, AudioManager::kMusicFadeSeconds);
+    EXPECT_GT(audio().calls()[0].seconds, 0.0f);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
 
     enterForeground();

@@ -243,4 +243,31 @@ TEST_F(MixerAudioEngineDeviceTest, PlaysEffectsAndMusicOnTheDevice) {
     EXPECT_EQ(logs.count("AUDIO: cannot load music \"sounds/junk.mp3\""), 1u);
 }
 
+// The fade runs in the mixer on its own time, so only its start and the way back are looked at.
+TEST_F(MixerAudioEngineDeviceTest, MusicFadesOutHeldLikeAPauseAndComesBack) {
+    std::unique_ptr<AudioEngine> audio = MixerAudioEngine::createOrFallback();
+    ASSERT_NE(dynamic_cast<MixerAudioEngine*>(audio.get()), nullptr);
+    LogCapture logs;
+    audio->fadeOutBackgroundMusic(0.5f);  // nothing playing: nothing to fade
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+
+    audio->playBackgroundMusic("sounds/tone.wav", true);
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->fadeOutBackgroundMusic(0.5f);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    // A fade over no time at all is a pause.
+    audio->fadeOutBackgroundMusic(0.0f);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    // Stopped while faded out, it does not come back.
+    audio->fadeOutBackgroundMusic(0.5f);
+    audio->stopBackgroundMusic(false);
+    audio->resumeBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(logs.count("AUDIO:"), 0u);
+}
+
 }  // namespace
