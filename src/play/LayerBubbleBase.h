@@ -98,7 +98,6 @@ public:
     void adjustBubble();
     void adJustOver();
     void stopShoot();
-    std::vector<BBubble*> getSameBubble();
     std::vector<Pos> getAllNeighborBubbleMatrix(Pos cell);
     std::vector<Pos> getAllNeighborBubbleNotNull(Pos cell);
     void setStable(Pos cell);
@@ -240,7 +239,6 @@ protected:
     engine::Node* saveLayer = nullptr;
     engine::ui::Button* menuButton = nullptr;
     engine::Node* bottomPanel = nullptr;
-    std::vector<BBubble*> sameGroup;
     std::vector<BBubble*> iceList;
     long lastShotTime = 0;
     int bonesCollected = 0;

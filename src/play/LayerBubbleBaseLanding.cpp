@@ -16,6 +16,7 @@
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
 #include "play/LayerBubbleBase.h"
+#include "play/ShotRules.h"
 #include "screens/Tools.h"
 
 namespace {
@@ -64,17 +65,6 @@ void LayerBubbleBase::setStable(Pos cell) {
     board_rules::spreadSupport(board, *levelConfig, stableMarks, cell);
 }
 
-std::vector<BBubble*> LayerBubbleBase::getSameBubble() {
-    sameGroup.clear();
-    const std::vector<Pos> cells =
-        board_rules::sameTypeGroup(board, *levelConfig, landingCell, shotBubble->getBubbleType());
-    // The first cell is the landing cell; the shot bubble leads the group even when an effect
-    // has already taken it from its cell.
-    sameGroup.push_back(shotBubble);
-    for (std::size_t i = 1; i < cells.size(); ++i) sameGroup.push_back(board.at(cells[i]));
-    return sameGroup;
-}
-
 void LayerBubbleBase::checkIceNeighbor(BBubble* bubble) {
     if (bubble == nullptr)
         return;
@@ -94,12 +84,11 @@ void LayerBubbleBase::stopShoot() {
     const engine::Vec2 target = getMarixBubblePosition(landingCell);
     // A cell too close to the cannon cannot be held. Neither can one off the board or already
     // taken, which a well-traced shot never reaches; it is dropped the same way.
-    const bool placeable =
-        board_rules::isPlayableCell(*levelConfig, landingCell) && board.at(landingCell) == nullptr;
+    const bool placeable = shot_rules::canHold(board, *levelConfig, landingCell);
     if (!placeable)
         engine::log("PLAY: shot settled in cell (%d, %d), which cannot hold it; dropped",
                     landingCell.x, landingCell.y);
-    if (!placeable || target.y < getBottomBorder() + 3 * radius) {
+    if (!placeable || shot_rules::isBelowDiscardLine(target.y, getBottomBorder(), radius)) {
         shotBubble->discarded = true;
         pendingTurns = 0;
         dropBubble(shotBubble);
@@ -111,93 +100,34 @@ void LayerBubbleBase::stopShoot() {
     shotBubble->setPos(landingCell);
     bubbleList.push_back(shotBubble);
 
-    const std::vector<Pos> neighbours = getAllNeighborBubbleNotNull(landingCell);
-    std::vector<BBubble*> effects;
+    const auto resolution = shot_rules::resolve(board, *levelConfig, landingCell, shotBubble,
+                                                [this](const BubbleBoard&) {
+                                                    std::vector<Pos> cells;
+                                                    for (BBubble* u : getUnstableBubble())
+                                                        cells.push_back(u->getPos());
+                                                    return cells;
+                                                });
+    const std::vector<Pos>& neighbours = resolution.neighbours;
+    for (const auto& effect : resolution.effects) {
+        if (effect.kind == shot_rules::Blast::Lightning)
+            playEffectLighting(
+                {boardPanel->getBoundingBox().size.width / 2, effect.source->getPositionY()});
+        else
+            playEffectBomb(effect.source->getPosition());
+    }
     std::vector<BBubble*> removed;
-    bool stop = false;
+    for (const auto& removal : resolution.removed) {
+        if (removal.cutLoose)
+            removal.bubble->falling = 1;
+        removed.push_back(removal.bubble);
+    }
+    pendingDrops = static_cast<int>(removed.size());
+
+    // Landing beside an iced bubble thaws it, and so does clearing or dropping a bubble
+    // beside it.
     iceList.clear();
     checkIceNeighbor(shotBubble);
-
-    auto take = [this, &effects](Pos cell) {
-        effects.push_back(board.at(cell));
-        board.set(cell, nullptr);
-    };
-    for (Pos n : neighbours) {
-        BBubble* b = board.at(n);
-        if (b == nullptr)
-            continue;
-        switch (b->getBubbleType()) {
-            case BUBBLE_POWERBALL:
-            case BUBBLE_THORN:
-                take(landingCell);
-                stop = true;
-                break;
-            case BUBBLE_THUNDER: {
-                const float y = b->getPositionY();
-                // A wheel's hub holds the wheel: lightning passes it by, as a bomb's blast does.
-                for (int col = board_rules::kFirstColumn; col <= board_rules::kLastColumn; ++col) {
-                    const BBubble* struck = board.at(Pos{n.x, col});
-                    if (struck != nullptr && struck->getBubbleType() != BUBBLE_STEERING)
-                        take(Pos{n.x, col});
-                }
-                playEffectLighting({boardPanel->getBoundingBox().size.width / 2, y});
-                break;
-            }
-            case BUBBLE_BOMB:
-                effects.push_back(b);
-                for (Pos m : getAllNeighborBubbleNotNull(n)) {
-                    if (board.at(m)->getBubbleType() != BUBBLE_STEERING)
-                        take(m);
-                }
-                board.set(n, nullptr);
-                playEffectBomb(b->getPosition());
-                break;
-            case BUBBLE_BONE:
-                if (!stop) {
-                    take(landingCell);
-                    if (!Tools::isContainsBubble(effects, b))
-                        take(n);
-                }
-                break;
-            default:
-                break;
-        }
-    }
-
-    if (!stop) {
-        getSameBubble();
-        if (sameGroup.size() < 3) {
-            sameGroup.clear();
-        } else {
-            for (BBubble* g : sameGroup) board.set(g->getPos(), nullptr);
-        }
-        for (BBubble* g : sameGroup) {
-            if (Tools::isContainsBubble(removed, g))
-                continue;
-            checkIceNeighbor(g);
-            removed.push_back(g);
-            ++pendingDrops;
-        }
-    }
-
-    // Only bubbles still in their cells can be cut loose, so none of them is in the removal
-    // list yet; each is counted as it joins it, so the count always matches the list.
-    for (BBubble* u : getUnstableBubble()) {
-        if (Tools::isContainsBubble(removed, u))
-            continue;
-        checkIceNeighbor(u);
-        board.set(u->getPos(), nullptr);
-        u->falling = 1;
-        removed.push_back(u);
-        ++pendingDrops;
-    }
-    for (BBubble* e : effects) {
-        if (e == nullptr || Tools::isContainsBubble(removed, e))
-            continue;
-        checkIceNeighbor(e);
-        removed.push_back(e);
-        ++pendingDrops;
-    }
+    for (BBubble* b : removed) checkIceNeighbor(b);
     for (BBubble* iced : iceList) iced->unICE();
     iceList.clear();
 

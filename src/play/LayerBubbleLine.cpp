@@ -108,13 +108,13 @@ bool LayerBubbleLine::isTopColl() {
 }
 
 int LayerBubbleLine::getLineDiffNum(int rows) {
-    return rows > kVisibleRows ? rows - kVisibleRows : 0;
+    return LineGeometry::linesBeyondView(rows);
 }
 
 void LayerBubbleLine::checkBubbleLine() {
     int lowest = 0;
     for (BBubble* b : bubbleList) lowest = std::max(lowest, b->getPosX());
-    moveBg(getLineDiffNum(lowest - 9));
+    moveBg(LineGeometry::scrollForLowestRow(lowest));
 }
 
 void LayerBubbleLine::moveBg(int lines) {

@@ -37,8 +37,6 @@ public:
     int getScrolledLines() const { return scrolledLines; }
     // Shot flight speed, in units a frame whatever the frame time.
     static constexpr float kShotStep = 40.0f;
-    // Rows that show below the ceiling before the board scrolls.
-    static constexpr int kVisibleRows = 10;
 
 private:
     LayerBubbleLine() = default;

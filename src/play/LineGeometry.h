@@ -12,6 +12,18 @@ class LineGeometry {
 public:
     // The vertical distance of two rows is radius * kRowFactor, in single precision.
     static constexpr float kRowFactor = 1.7320508f;
+    // Rows that show below the ceiling before the board scrolls.
+    static constexpr int kVisibleRows = 10;
+
+    // The lines a board of `rows` rows is scrolled up so its last row is the tenth from the top.
+    static constexpr int linesBeyondView(int rows) {
+        return rows > kVisibleRows ? rows - kVisibleRows : 0;
+    }
+    // The scroll that shows a board whose lowest bubble sits in board row `lowestRow` (0 for
+    // an empty board) as the tenth row from the top.
+    static constexpr int scrollForLowestRow(int lowestRow) {
+        return linesBeyondView(lowestRow - 9);
+    }
 
     LineGeometry(const LevelConfig& level, float radius, float panelWidth, float panelHeight);
 

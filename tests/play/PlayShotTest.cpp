@@ -14,6 +14,7 @@
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
 #include "play/LineAimTrace.h"
+#include "play/ShotRules.h"
 
 namespace {
 
@@ -67,42 +68,59 @@ TEST_P(SpecialBubbleTest, ShotResolvesAsTheRulesSay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Board, SpecialBubbleTest,
-    ::testing::Values(
-        SpecialCase{"group of three clears", {{R, R}}, R, cellOf(1, 1), {{}}, 30},
-        SpecialCase{"group of two stays", {{R, B}}, R, cellOf(1, 0), {{R, B}, {R}}, 0},
-        SpecialCase{
-            "cut loose bubbles fall", {{R, R}, {B}, {B}}, R, cellOf(0, 2), {{}, {}, {}}, 50},
-        // The bomb takes the shot, its own neighbours but a hub, and itself.
-        SpecialCase{"bomb", {{R, BOMB, B, G}}, Y, cellOf(1, 1), {{0, 0, 0, G}, {}}, 40},
-        // The thunder's row goes; the shot, left hanging from nothing, bursts where it is.
-        SpecialCase{
-            "thunder", {{R, R, R, R, R, THUNDER, R, R, R, R, R}}, B, cellOf(1, 5), {{}, {}}, 120},
-        // A thorn takes the shot alone, though it touches two of its colour.
-        SpecialCase{"thorn", {{0, THORN, R}, {R}}, R, cellOf(1, 1), {{0, THORN, R}, {R}}, 10},
-        SpecialCase{"thorn before bone",
-                    {{G, BONE, G}, {THORN}},
-                    R,
-                    cellOf(1, 1),
-                    {{G, BONE, G}, {THORN}},
-                    10},
-        SpecialCase{"bone before thorn",
-                    {{G, THORN, G}, {BONE}},
-                    R,
-                    cellOf(1, 1),
-                    {{G, THORN, G}, {0}},
-                    20},
-        // A power ball swallows the shot; nothing is matched.
-        SpecialCase{"power ball", {{POWER, R, R}}, R, cellOf(1, 0), {{POWER, R, R}, {}}, 10},
-        // Landing next to an iced bubble thaws it; one two cells away stays iced.
-        SpecialCase{
-            "ice", {{-R, B, 0, -G}}, Y, cellOf(1, 0), {{R, B, 0, G}, {Y}}, 0, {cellOf(0, 3)}},
-        // A rainbow joins the red pair and the stones, connected stones too.
-        SpecialCase{"rainbow", {{R, R, STONE, STONE}}, RAINBOW, cellOf(1, 1), {{}, {}}, 50},
-        // A stone matches only stones: next to one stone and one red, a red shot stays.
-        SpecialCase{"stone", {{STONE, R}}, R, cellOf(1, 0), {{STONE, R}, {R}}, 0}),
-    [](const auto& info) { return harness::caseName(info.param.name); });
+const SpecialCase kSpecialCases[] = {
+    SpecialCase{"group of three clears", {{R, R}}, R, cellOf(1, 1), {{}}, 30},
+    SpecialCase{"group of two stays", {{R, B}}, R, cellOf(1, 0), {{R, B}, {R}}, 0},
+    SpecialCase{"cut loose bubbles fall", {{R, R}, {B}, {B}}, R, cellOf(0, 2), {{}, {}, {}}, 50},
+    // The bomb takes the shot, its own neighbours but a hub, and itself.
+    SpecialCase{"bomb", {{R, BOMB, B, G}}, Y, cellOf(1, 1), {{0, 0, 0, G}, {}}, 40},
+    // The thunder's row goes; the shot, left hanging from nothing, bursts where it is.
+    SpecialCase{
+        "thunder", {{R, R, R, R, R, THUNDER, R, R, R, R, R}}, B, cellOf(1, 5), {{}, {}}, 120},
+    // A thorn takes the shot alone, though it touches two of its colour.
+    SpecialCase{"thorn", {{0, THORN, R}, {R}}, R, cellOf(1, 1), {{0, THORN, R}, {R}}, 10},
+    SpecialCase{
+        "thorn before bone", {{G, BONE, G}, {THORN}}, R, cellOf(1, 1), {{G, BONE, G}, {THORN}}, 10},
+    SpecialCase{
+        "bone before thorn", {{G, THORN, G}, {BONE}}, R, cellOf(1, 1), {{G, THORN, G}, {0}}, 20},
+    // A power ball swallows the shot; nothing is matched.
+    SpecialCase{"power ball", {{POWER, R, R}}, R, cellOf(1, 0), {{POWER, R, R}, {}}, 10},
+    // Landing next to an iced bubble thaws it; one two cells away stays iced.
+    SpecialCase{"ice", {{-R, B, 0, -G}}, Y, cellOf(1, 0), {{R, B, 0, G}, {Y}}, 0, {cellOf(0, 3)}},
+    // A rainbow joins the red pair and the stones, connected stones too.
+    SpecialCase{"rainbow", {{R, R, STONE, STONE}}, RAINBOW, cellOf(1, 1), {{}, {}}, 50},
+    // A stone matches only stones: next to one stone and one red, a red shot stays.
+    SpecialCase{"stone", {{STONE, R}}, R, cellOf(1, 0), {{STONE, R}, {R}}, 0}};
+
+INSTANTIATE_TEST_SUITE_P(Board, SpecialBubbleTest, ::testing::ValuesIn(kSpecialCases),
+                         [](const auto& info) { return harness::caseName(info.param.name); });
+
+// The same shots resolved by the shot rules alone on a board of plain types, as the level lab
+// predicts them: the same bubbles go, each scoring its 10 points.
+class SpecialBubbleRuleTest : public ::testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialBubbleRuleTest, PlainBoardPredictsTheLayersOutcome) {
+    const SpecialCase& c = GetParam();
+    BoardFixture f(rowsOf(c.rows));
+    f.board.set(c.target, c.shooter);
+    BoardMatrix<int> marks;
+    const auto resolution =
+        shot_rules::resolve(f.board, f.level, c.target, c.shooter, [&](const BoardMatrix<int>& b) {
+            return board_rules::cellsCutFromCeiling(b, f.level, marks);
+        });
+    const LevelConfig::Matrix after = rowsOf(c.after);
+    for (std::size_t r = 0; r < after.size(); ++r) {
+        for (std::size_t col = 0; col < after[r].size(); ++col) {
+            const int want = after[r][col] < 0 ? -after[r][col] : after[r][col];
+            EXPECT_EQ(f.board.at(cellOf(static_cast<int>(r), static_cast<int>(col))), want)
+                << r << "," << col;
+        }
+    }
+    EXPECT_EQ(resolution.removed.size() * 10, c.score);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, SpecialBubbleRuleTest, ::testing::ValuesIn(kSpecialCases),
+                         [](const auto& info) { return harness::caseName(info.param.name); });
 
 TEST_F(PlayShotTest, CutLooseBubblesAreThoseTheCeilingSearchFinds) {
     FixtureLevel level;
