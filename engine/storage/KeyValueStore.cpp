@@ -125,8 +125,8 @@ bool KeyValueStore::moveAside(const std::string& path, const std::string& why) {
     }
     std::error_code noJournal;
     std::filesystem::rename(path + "-journal", aside.string() + "-journal", noJournal);
-    log("STORE: \"%s\" is damaged (%s); kept it as \"%s\" and started a fresh save",
-        path.c_str(), why.c_str(), aside.c_str());
+    log("STORE: \"%s\" is damaged (%s); kept it as \"%s\" and started a fresh save", path.c_str(),
+        why.c_str(), aside.c_str());
     return true;
 }
 
@@ -156,8 +156,7 @@ bool KeyValueStore::openFile(const std::string& path) {
             path.c_str(), why.c_str());
         return true;
     }
-    log("STORE: cannot open \"%s\" (%s), keeping values in memory only", path.c_str(),
-        why.c_str());
+    log("STORE: cannot open \"%s\" (%s), keeping values in memory only", path.c_str(), why.c_str());
     return false;
 }
 
@@ -191,7 +190,8 @@ void KeyValueStore::disconnect() {
 
 void KeyValueStore::close() {
     if (hasPendingWrites() && !flush()) {
-        log("STORE: %zu values could not be saved to \"%s\"", pending_.size(), path_.c_str());
+        log("STORE: closing with unsaved changes (%zu keys) to \"%s\"", pending_.size(),
+            path_.c_str());
     }
     disconnect();
     path_.clear();
@@ -264,8 +264,7 @@ bool KeyValueStore::writePending() {
                            "INSERT INTO kv(key, value) VALUES(?1, ?2) "
                            "ON CONFLICT(key) DO UPDATE SET value = ?2",
                            -1, &upsert, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &remove, nullptr) ==
-            SQLITE_OK;
+        sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &remove, nullptr) == SQLITE_OK;
     for (auto key = pending_.begin(); written && key != pending_.end(); ++key) {
         auto value = values_.find(*key);
         sqlite3_stmt* statement = value == values_.end() ? remove : upsert;

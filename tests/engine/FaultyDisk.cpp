@@ -66,10 +66,25 @@ int fileDeviceCharacteristics(sqlite3_file* f) {
 // Version 1: no shared memory and no memory mapping, which the store's rollback journal
 // does not use.
 const sqlite3_io_methods kFileMethods = {
-    1,          fileClose, fileRead,   fileWrite,           fileTruncate,          fileSync,
-    fileSize,   fileLock,  fileUnlock, fileCheckReservedLock, fileControl, fileSectorSize,
+    1,
+    fileClose,
+    fileRead,
+    fileWrite,
+    fileTruncate,
+    fileSync,
+    fileSize,
+    fileLock,
+    fileUnlock,
+    fileCheckReservedLock,
+    fileControl,
+    fileSectorSize,
     fileDeviceCharacteristics,
-    nullptr,    nullptr,   nullptr,    nullptr,             nullptr,               nullptr,
+    nullptr,  // xShmMap
+    nullptr,  // xShmLock
+    nullptr,  // xShmBarrier
+    nullptr,  // xShmUnmap
+    nullptr,  // xFetch
+    nullptr,  // xUnfetch
 };
 
 int diskOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {

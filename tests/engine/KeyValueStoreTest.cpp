@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "engine/LogCapture.h"
 #include "FaultyDisk.h"
+#include "engine/LogCapture.h"
 #include "engine/TempFolder.h"
 #include "engine/device/Device.h"
 #include "engine/resource/FileUtils.h"
@@ -119,8 +119,7 @@ TEST(KeyValueStoreTest, DamagedFileIsKeptAsideAndAFreshStoreSavesOn) {
         EXPECT_TRUE(store.openFile(path));
         ASSERT_EQ(logs.lines().size(), 1u);
         EXPECT_NE(logs.lines()[0].find(asides[i]), std::string::npos) << logs.lines()[0];
-        EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(asides[i]),
-                  damaged[i].second);
+        EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(asides[i]), damaged[i].second);
         store.setStringForKey("k", "v");
         EXPECT_EQ(logs.lines().size(), 1u) << "saving goes on without a word";
         store.close();

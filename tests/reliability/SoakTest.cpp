@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "LevelFixture.h"
 #include "app/SceneManager.h"
 #include "data/DataCenter.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -26,8 +27,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "game/MapFixture.h"
-#include "play/LayerBubbleBase.h"
 #include "screens/LayerLevelLost.h"
 #include "screens/LayerLevelWin.h"
 #include "screens/MapPosition.h"
@@ -65,14 +64,8 @@ struct Counts {
     bool operator==(const Counts&) const = default;
 };
 
-class SoakTest : public MapFixture {
+class SoakTest : public LevelFixture {
 protected:
-    LayerBubbleBase* playLayer() const {
-        engine::Scene* scene = runningScene();
-        if (!scene || scene->getChildren().empty())
-            return nullptr;
-        return dynamic_cast<LayerBubbleBase*>(scene->getChildren().front());
-    }
 
     template <typename Done>
     bool stepUntil(Done done, float seconds) {
@@ -97,8 +90,8 @@ protected:
         engine::Node* panel = layer.getBoardPanel();
         engine::Node* cannon = findNode(panel, "Image_cannon");
         ASSERT_NE(cannon, nullptr);
-        const double angle = std::uniform_real_distribution<double>(15.0, 165.0)(random_) *
-                             std::numbers::pi / 180.0;
+        const double angle =
+            std::uniform_real_distribution<double>(15.0, 165.0)(random_) * std::numbers::pi / 180.0;
         const engine::Vec2 aim =
             cannon->getPosition() + engine::Vec2(static_cast<float>(300 * std::cos(angle)),
                                                  static_cast<float>(300 * std::sin(angle)));
@@ -220,7 +213,8 @@ TEST_F(SoakTest, LevelAfterLevelLeavesNothingBehind) {
     Counts first;
     // Every level once before any twice, in strides across the map, so that line and wheel
     // levels and the pictures of every scene meet early (by level 50 all have been seen).
-    for (int level = 1; shots < wanted; level = (level - 1 + kStride) % MapPosition::LEVEL_COUNT + 1) {
+    for (int level = 1; shots < wanted;
+         level = (level - 1 + kStride) % MapPosition::LEVEL_COUNT + 1) {
         ASSERT_TRUE(startLevel(level)) << "level " << level;
         shots += playToTheEnd(level);
         if (HasFailure())
@@ -230,9 +224,9 @@ TEST_F(SoakTest, LevelAfterLevelLeavesNothingBehind) {
         if (levels == kWarmUpLevels) {
             first = counts;
         } else if (levels > kWarmUpLevels) {
-            ASSERT_EQ(counts, first) << "after level " << level << " (" << levels
-                                     << " levels, " << shots << " shots): nodes "
-                                     << counts.nodes << " refs " << counts.refs;
+            ASSERT_EQ(counts, first)
+                << "after level " << level << " (" << levels << " levels, " << shots
+                << " shots): nodes " << counts.nodes << " refs " << counts.refs;
         }
         if (levels == 50)
             peakAtLevel50 = peakResidentKiB();
@@ -241,12 +235,13 @@ TEST_F(SoakTest, LevelAfterLevelLeavesNothingBehind) {
     }
     const long peakAtEnd = peakResidentKiB();
     std::printf(
-        "soak: %d levels, %ld shots, %ld frames; after each level %ld nodes, %ld referenced objects "
+        "soak: %d levels, %ld shots, %ld frames; after each level %ld nodes, %ld referenced "
+        "objects "
         "outside the caches (%zu textures cached at the end); peak memory %ld KiB after level "
         "50, %ld KiB after %ld shots, %ld KiB at the end\n",
         levels, shots, frames_, first.nodes, first.refs,
-        engine::TextureCache::getInstance().getCachedCount(), peakAtLevel50, peakAtHalf,
-        wanted / 2, peakAtEnd);
+        engine::TextureCache::getInstance().getCachedCount(), peakAtLevel50, peakAtHalf, wanted / 2,
+        peakAtEnd);
     if (levels >= 50) {
         EXPECT_LE(peakAtHalf, peakAtLevel50 + peakAtLevel50 / 20)
             << "the peak grew by more than 5 % from level 50 to shot " << wanted / 2;

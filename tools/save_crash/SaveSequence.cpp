@@ -24,8 +24,7 @@ void SaveSequence::apply(int index) const {
             data->playLevel(level);
             break;
         default:
-            data->winLevel(level, 1 + static_cast<int>(mix % 3), 100 * (mix % 97),
-                           5 + index % 30);
+            data->winLevel(level, 1 + static_cast<int>(mix % 3), 100 * (mix % 97), 5 + index % 30);
             break;
     }
 }

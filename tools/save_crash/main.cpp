@@ -27,8 +27,8 @@ namespace {
 constexpr const char* kBrokenRecord = "{\"currentLevel\":7,\"coinNum\":";
 
 int usage() {
-    std::fputs(
-        "usage: save_crash write DIR SEED | break DIR | check DIR START SEED LAST\n", stderr);
+    std::fputs("usage: save_crash write DIR SEED | break DIR | check DIR START SEED LAST\n",
+               stderr);
     return 2;
 }
 
