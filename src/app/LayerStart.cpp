@@ -15,6 +15,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "screens/DialogLayout.h"
+#include "screens/LayerHelp.h"
 #include "screens/LoadingOverlay.h"
 #include "text/BubbleLanguage.h"
 
@@ -71,6 +72,8 @@ void LayerStart::initLayout() {
             });
         pulse(play);
     }
+    DialogLayout::wire(DialogLayout::child<engine::ui::Button>(m_root, "Button_help", LAYOUT_FILE),
+                       this, &LayerStart::helpButtonCallback);
     auto* titleText = DialogLayout::child<engine::ui::Text>(m_root, "Text_title", LAYOUT_FILE);
     if (titleText) {
         BubbleLanguage::changeLanguage(titleText, "TEXT_GAME_NAME");
@@ -106,6 +109,17 @@ void LayerStart::pulse(engine::Node* button) {
         engine::ScaleTo::create(0.2f, 1.1f * sx, sy), engine::ScaleTo::create(0.2f, sx, sy),
         engine::ScaleTo::create(0.2f, sx, 1.1f * sy), engine::ScaleTo::create(0.2f, sx, sy),
         engine::DelayTime::create(3.0f))));
+}
+
+void LayerStart::helpButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (!DialogLayout::touchEnded(type) || m_loading->isVisible()) {
+        return;
+    }
+    AudioManager::getInstance()->playEffectClick();
+    // Below the loading panel (z 1), above the title.
+    if (LayerHelp* help = LayerHelp::create()) {
+        addChild(help);
+    }
 }
 
 void LayerStart::playButtoncallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {

@@ -9,12 +9,15 @@
 #include "engine/LogCapture.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/device/Device.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/NodePath.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "game/GameHarness.h"
+#include "screens/LayerHelp.h"
 #include "screens/LayerSelectLevel.h"
 #include "text/BubbleLanguage.h"
 
@@ -173,6 +176,59 @@ TEST_F(LayerStartTest, PressingPlayTwiceStartsTheWayOnce) {
     EXPECT_EQ(log.count("already on its way"), 0u) << "the title asked for the map once";
     ASSERT_NE(runningScene(), nullptr);
     EXPECT_NE(dynamic_cast<LayerSelectLevel*>(runningScene()->getChildren().front()), nullptr);
+}
+
+// The help button shows the keys in the player's language over the title, which takes no touch
+// meanwhile; its close button or Esc takes it away.
+TEST_F(LayerStartTest, HelpShowsTheKeysInTheLanguageAndClosesByButtonOrEscape) {
+    engine::Device::setLanguageOverride("ko");
+    DataCenter::resetForTests();
+    launch();
+    engine::Node* panel = loading();
+    ASSERT_NE(panel, nullptr);
+    auto help = [this]() -> LayerHelp* {
+        for (engine::Node* child : runningScene()->getChildren().front()->getChildren()) {
+            if (auto* found = dynamic_cast<LayerHelp*>(child))
+                return found;
+        }
+        return nullptr;
+    };
+    auto tapShown = [this](const char* path) {
+        engine::Node* node = engine::NodePath::findShown(path);
+        ASSERT_NE(node, nullptr) << path;
+        tap(node->convertToWorldSpace(node->getAnchorPointInPoints()));
+    };
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Esc" : "close button");
+        tapShown("Button_help");
+        ASSERT_NE(help(), nullptr);
+        const std::pair<const char*, const char*> texts[] = {
+            {"Image_top/Text_title", "TEXT_HELP_KEYS"}, {"Text_aim", "TEXT_KEY_AIM"},
+            {"Text_shoot", "TEXT_KEY_SHOOT"},           {"Text_exchange", "TEXT_KEY_EXCHANGE"},
+            {"Text_menu", "TEXT_KEY_MENU"},             {"Text_pause", "TEXT_KEY_PAUSE"},
+            {"Text_fullscreen", "TEXT_KEY_FULLSCREEN"},
+        };
+        for (const auto& [path, key] : texts) {
+            auto* text = dynamic_cast<engine::ui::Text*>(engine::NodePath::findShown(path));
+            ASSERT_NE(text, nullptr) << path;
+            EXPECT_EQ(text->getString(), BubbleLanguage::textFor(key, BubbleLanguage::LANGUAGE_KOREAN));
+        }
+        auto* cap = dynamic_cast<engine::ui::Text*>(engine::NodePath::findShown("Text_key_6"));
+        ASSERT_NE(cap, nullptr);
+        EXPECT_EQ(cap->getString(), "F11  Alt+Enter");
+        // Play under the help takes no touch.
+        pressPlay();
+        EXPECT_FALSE(panel->isVisible());
+        if (byKey) {
+            pressKey(engine::KeyCode::Escape);
+        } else {
+            tapShown("HelpLayer/Button_close");
+        }
+        EXPECT_EQ(help(), nullptr);
+    }
+    pressPlay();
+    step(3);
+    EXPECT_EQ(DataCenter::getInstance()->getPlayLevelID(), 1);
 }
 
 }  // namespace
