@@ -142,6 +142,18 @@ TEST_F(ExecutableTest, ScriptedHeadlessRunKeepsItsDataInTheDataFolder) {
         << analytics;
 }
 
+// Keys of an input script reach the game as the keyboard's would: Esc closes the title's help.
+TEST_F(ExecutableTest, ScriptedKeysReachTheGame) {
+    std::ofstream(dir_ / "keys.txt") << "5 tap @Button_help\n30 key esc\n";
+    const Outcome o = run({"--headless", "--input", "keys.txt", "--dump", "20:open.json", "--dump",
+                           "40:closed.json", "--lang", "en"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(slurp(dir_ / "open.json").find("\"name\": \"HelpLayer\""), std::string::npos);
+    const std::string closed = slurp(dir_ / "closed.json");
+    EXPECT_EQ(closed.find("\"name\": \"HelpLayer\""), std::string::npos);
+    EXPECT_NE(closed.find("\"name\": \"Button_help\""), std::string::npos);
+}
+
 TEST_F(ExecutableTest, InputNamesNodesAndDumpsShowTheScene) {
     std::ofstream(dir_ / "moves.txt") << "2 tap @Image_title\n3 tap @?Dialog_maybe\n";
     const Outcome o =

@@ -7,6 +7,7 @@
 #include "engine/LogCapture.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/device/Device.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -114,6 +115,23 @@ TEST_F(LevelInfoPanelTest, ALockedLevelOffersOnlyTheComeOnButtonWhichJustCloses)
     step(2);
     EXPECT_NE(map(), nullptr) << "no level started";
     EXPECT_EQ(log.count("SCENE:"), 0u);
+}
+
+TEST_F(LevelInfoPanelTest, EscapeClosesThePanelAsItsCloseButtonDoes) {
+    openOn(5);
+    tapLevel(3);
+    settle();
+    ASSERT_TRUE(infoShown());
+    pressKey(engine::KeyCode::Escape);
+    settle();
+    EXPECT_FALSE(infoShown());
+    step(2);
+    EXPECT_NE(map(), nullptr) << "Esc left the map";
+    // A second Esc on the bare map does nothing.
+    pressKey(engine::KeyCode::Escape);
+    step(2);
+    EXPECT_NE(map(), nullptr);
+    EXPECT_FALSE(infoShown());
 }
 
 TEST_F(LevelInfoPanelTest, PlayWithALifeStartsTheLevelAndWithoutOneOpensTheShop) {
