@@ -84,6 +84,11 @@ void SdlWindowView::setFullscreen(bool fullscreen) {
         return;
     }
     View::setFullscreen(fullscreen);
+    if (!fullscreen) {
+        // Back to the window it was, also where no window manager restores it.
+        SDL_SetWindowSize(window_, beforeFullscreen_.width, beforeFullscreen_.height);
+        SDL_SetWindowPosition(window_, beforeFullscreen_.x, beforeFullscreen_.y);
+    }
     updateFrameSize();
 }
 

@@ -53,19 +53,17 @@ TEST_F(FullscreenKeysTest, TheWindowFillsTheScreenLetterboxedAndComesBack) {
     engine::Director* director = engine::Director::getInstance();
     auto* window = dynamic_cast<engine::SdlWindowView*>(view());
     ASSERT_NE(window, nullptr);
+    SDL_SetWindowPosition(window->getWindow(), 50, 60);
+    SDL_SetWindowSize(window->getWindow(), 400, 710);
     pressKey(KeyCode::F11);
     EXPECT_NE(SDL_GetWindowFlags(window->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_NEAR(director->getVisibleSize().width, 640.0f, 2.0f);
     EXPECT_EQ(director->getVisibleSize().height, 1136.0f);
     pressKey(KeyCode::F11);
     EXPECT_EQ(SDL_GetWindowFlags(window->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
-    // Back in a window the frame is the whole window again, as the window runner reads it
-    // once the window says its size changed.
-    SDL_PumpEvents();
-    window->updateFrameSize();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window->getWindow(), &w, &h);
-    EXPECT_EQ(window->getFrameSize(), engine::Size(static_cast<float>(w), static_cast<float>(h)));
+    // Back where it was and as big, the frame the whole window again.
+    EXPECT_EQ(window->getPlacement(), (engine::WindowPlacement{50, 60, 400, 710}));
+    EXPECT_EQ(window->getFrameSize(), engine::Size(400, 710));
     closeWindow();
 }
 
