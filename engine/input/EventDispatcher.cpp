@@ -151,6 +151,12 @@ void EventDispatcher::dispatchQueuedInput() {
     }
 }
 
+bool EventDispatcher::wouldHearKeys(const EventListenerKeyboard* listener) const {
+    const std::vector<EventListenerKeyboard*> ordered =
+        orderedListeners<EventListenerKeyboard>(true);
+    return std::find(ordered.begin(), ordered.end(), listener) != ordered.end();
+}
+
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (key == KeyCode::Unknown)
         return;

@@ -62,6 +62,9 @@ public:
     void dispatchKey(KeyCode key, bool pressed);
     // Down as delivered so far (queued presses do not count yet).
     bool isKeyPressed(KeyCode key) const { return held_.count(key) != 0; }
+    // Whether a key pressed now would be offered to `listener` (registered, enabled, its node
+    // shown and not below the topmost modal node).
+    bool wouldHearKeys(const EventListenerKeyboard* listener) const;
 
 private:
     struct Queued {

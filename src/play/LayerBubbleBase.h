@@ -88,7 +88,8 @@ public:
     void lineSegmentMoving(float dt);
     bool isOutOfAngle(float angle);
     void shootBuuble();
-    // Turns the aim by the held turn keys for `dt` seconds, within the aim's limits.
+    // Turns the aim by the held turn keys for `dt` seconds, within the aim's limits, while the
+    // board hears keys.
     void turnAim(float dt);
     // Shoots along the cannon's direction, as a touch released there would.
     void shootAlongAim();

@@ -100,6 +100,9 @@ engine::Vec2 LayerBubbleBase::cannonAimPoint() const {
 void LayerBubbleBase::turnAim(float dt) {
     if (gameStatus != GAME_STATUS_READY || shotBubble == nullptr || keyTurn_ == 0)
         return;
+    // A key held down while a dialog came over the board turns nothing under it.
+    if (!engine::Director::getInstance()->getEventDispatcher()->wouldHearKeys(keyListener_.get()))
+        return;
     const float lowest = static_cast<float>(aim_rules::kLowestAngle * kDegrees) + kLimitMargin;
     const float highest = static_cast<float>(aim_rules::kHighestAngle * kDegrees) - kLimitMargin;
     const float direction = keyTurn_ > 0 ? 1.0f : -1.0f;

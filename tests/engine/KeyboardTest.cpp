@@ -95,10 +95,13 @@ TEST_F(KeyboardTest, TopModalNodeKeepsKeysFromWhatIsDrawnBelowIt) {
     auto* dialog = engine::Layer::create();
     scene->addChild(dialog, 10);
     Node* button = child(dialog, 0);
-    listen(game, "game", {});
-    listen(dialog, "dialog", {});
+    EventListenerKeyboard* gameListener = listen(game, "game", {});
+    EventListenerKeyboard* dialogListener = listen(dialog, "dialog", {});
     listen(button, "button", {});
+    EXPECT_TRUE(events()->wouldHearKeys(gameListener));
     dialog->setModal(true);
+    EXPECT_FALSE(events()->wouldHearKeys(gameListener));
+    EXPECT_TRUE(events()->wouldHearKeys(dialogListener));
     keyDown(KeyCode::Escape);
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"button down escape", "dialog down escape"}));
@@ -106,6 +109,8 @@ TEST_F(KeyboardTest, TopModalNodeKeepsKeysFromWhatIsDrawnBelowIt) {
     // Hidden, the dialog stops nothing.
     log.clear();
     dialog->setVisible(false);
+    EXPECT_TRUE(events()->wouldHearKeys(gameListener));
+    EXPECT_FALSE(events()->wouldHearKeys(dialogListener));
     keyDown(KeyCode::P);
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"game down p"}));

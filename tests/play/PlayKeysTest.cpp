@@ -157,6 +157,23 @@ TEST_P(PlayKeysTest, EscapeOpensTheMenuAndClosesItAndTheBoardHearsNothingUnderIt
     EXPECT_EQ(board().getShotsLeft(), shots - 1);
 }
 
+TEST_P(PlayKeysTest, ATurnKeyHeldTurnsNothingUnderTheMenuAndGoesOnOnceItCloses) {
+    ASSERT_NE(start(), nullptr);
+    keyDown(KeyCode::Right);
+    step(10);
+    pressKey(KeyCode::Escape);
+    ASSERT_NE(dialogOf<LayerBubbleMenu>(), nullptr);
+    const float underMenu = cannonTurn();
+    EXPECT_GT(underMenu, 0.0f);
+    step(30);
+    EXPECT_FLOAT_EQ(cannonTurn(), underMenu);
+    pressKey(KeyCode::Escape);
+    stepSeconds(1);
+    EXPECT_GT(cannonTurn(), underMenu) << "the held key no longer turns";
+    keyUp(KeyCode::Right);
+    step();
+}
+
 TEST_P(PlayKeysTest, PStopsTheShotInFlightUntilPOrEscapePlaysOn) {
     ASSERT_NE(start(), nullptr);
     for (KeyCode goOn : {KeyCode::P, KeyCode::Escape}) {
