@@ -7,7 +7,6 @@
 #include <deque>
 
 #include "DesignRandom.h"
-#include "PlaySimulator.h"
 #include "data/LevelTextWriter.h"
 
 namespace {
@@ -17,7 +16,6 @@ using Kind = LevelDesigner::Kind;
 
 constexpr uint64_t kSeed = 0x5EEDB0BB1E2026ull;
 constexpr double kSqrt3 = 1.7320508;
-constexpr int kMaxShots = 99;
 
 constexpr int BLUE = 1, GREEN = 2, PURPLE = 3;
 constexpr int BOMB = 11, STONE = 12, THORN = 13, BONE = 14, THUNDER = 15, POWERBALL = 17;
@@ -465,26 +463,6 @@ int designShots(const LevelDesigner::Level& level, const Plan& plan) {
     return std::clamp(static_cast<int>(std::lround(estimate * slack)), 12, 90);
 }
 
-// Plays the level a few times with the rough player; when its median game needs more shots
-// than designed (with a fifth to spare), the limit grows to that. Its games either go well or
-// run away under unwanted colours, so the median, not the worst game, is the yardstick.
-void checkShotsByPlay(LevelDesigner::Level& level) {
-    constexpr int kGames = 16;
-    constexpr int kLost = 999;
-    std::array<int, kGames> needed{};
-    for (int game = 0; game < kGames; ++game) {
-        const uint64_t seed = kSeed + static_cast<uint64_t>(level.id) * 1000u + game;
-        const PlaySimulator::Result r = PlaySimulator::play(level, seed, 150);
-        needed[static_cast<size_t>(game)] = r.won ? r.shots : kLost;
-    }
-    std::sort(needed.begin(), needed.end());
-    level.playedShots = needed[kGames / 2 - 1];
-    const int wanted = static_cast<int>(std::ceil(std::min(level.playedShots, 150) * 1.2));
-    if (wanted > level.shots) {
-        level.shots = std::min(kMaxShots, wanted);
-    }
-}
-
 }  // namespace
 
 unsigned int LevelDesigner::Level::maxScore() const {
@@ -526,17 +504,11 @@ const char* LevelDesigner::kindName(Kind kind) {
     return "?";
 }
 
-LevelDesigner::Level LevelDesigner::design(int id) {
-    // A board the rough player cannot finish within the largest limit is drawn again, and so
-    // is one that falls apart at the first shot or two (a ceiling of one colour, say).
-    Level level;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        level = designAttempt(id, attempt);
-        const int fewest = level.kind == Kind::Clear ? 3 : 2;
-        if (level.playedShots * 6 <= kMaxShots * 5 && (id <= 3 || level.playedShots >= fewest)) {
-            break;
-        }
-    }
+LevelDesigner::Level LevelDesigner::design(int id, const Tuning* tuning) {
+    if (tuning == nullptr)
+        return designAttempt(id, 0);
+    Level level = designAttempt(id, tuning->draw);
+    level.shots = tuning->shots;
     return level;
 }
 
@@ -622,7 +594,6 @@ LevelDesigner::Level LevelDesigner::designAttempt(int id, int attempt) {
         level.colours += countColour(level.bubbles, colour) > 0;
     }
     level.shots = designShots(level, plan);
-    checkShotsByPlay(level);
     return level;
 }
 

@@ -20,8 +20,6 @@ public:
         bool appoint = false;
         std::vector<int> appointBubbles;
         Matrix bubbles;
-        // Median shots the generator's rough player needed to win (999: it mostly lost).
-        int playedShots = 0;
 
         int winWay() const { return kind == Kind::Clear ? 2 : 1; }
         int playType() const { return kind == Kind::Steer ? 2 : 1; }
@@ -33,9 +31,21 @@ public:
     };
 
     static constexpr int LEVEL_COUNT = 480;
+    // The shot limits a level may have.
+    static constexpr int FEWEST_SHOTS = 12;
+    static constexpr int MOST_SHOTS = 99;
 
-    static Level design(int id);
-    // One drawing of a level; design() draws again when the board proves too hard.
+    // What the level lab settled for a level (tools/level_gen/LevelTuner): which drawing of it
+    // and its shot limit.
+    struct Tuning {
+        int draw = 0;
+        int shots = 0;
+    };
+
+    // The level as tuned, or without a tuning its first drawing with the designer's own
+    // estimate of the shots it needs.
+    static Level design(int id, const Tuning* tuning = nullptr);
+    // One drawing of a level, with the designer's estimate of its shots.
     static Level designAttempt(int id, int attempt);
     // Problems with a designed level (empty when it is sound).
     static std::vector<std::string> check(const Level& level);

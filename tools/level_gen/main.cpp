@@ -1,15 +1,18 @@
-// level_gen write DIR          writes DIR/level_1.txt .. level_480.txt and DIR/expected.tsv
+// level_gen write DIR          writes DIR/level_1.txt .. level_480.txt and DIR/expected.tsv,
+//                              each level as DIR/tuning.tsv has it tuned
 // level_gen combine DIR FILE   joins the level texts of DIR into the combined document FILE
 // level_gen summary            prints one line per level
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "LevelDesigner.h"
+#include "TuningTable.h"
 #include "data/LevelTextWriter.h"
 
 namespace {
@@ -30,11 +33,21 @@ std::string levelPath(const std::string& dir, int id) {
 }
 
 int writeAll(const std::string& dir) {
-    std::string table =
-        "level\tkind\tplayType\twinWay\tboneCount\tshots\tcolours\trows\tbubbles\tplayedShots\n";
+    std::map<int, TunedLevel> tuned;
+    std::string error;
+    if (!TuningTable::read(dir + "/tuning.tsv", tuned, error)) {
+        std::fprintf(stderr, "level_gen: %s\n", error.c_str());
+        return 1;
+    }
+    std::string table = "level\tkind\tplayType\twinWay\tboneCount\tshots\tcolours\trows\tbubbles\n";
     int failures = 0;
     for (int id = 1; id <= LevelDesigner::LEVEL_COUNT; ++id) {
-        const LevelDesigner::Level level = LevelDesigner::design(id);
+        const auto t = tuned.find(id);
+        if (t == tuned.end())
+            std::fprintf(stderr,
+                         "level_gen: level %d is not tuned; the designer's estimate stands\n", id);
+        const LevelDesigner::Level level =
+            LevelDesigner::design(id, t != tuned.end() ? &t->second.tuning : nullptr);
         for (const std::string& problem : LevelDesigner::check(level)) {
             std::fprintf(stderr, "level_gen: %s\n", problem.c_str());
             ++failures;
@@ -46,8 +59,7 @@ int writeAll(const std::string& dir) {
                  std::to_string(level.playType()) + "\t" + std::to_string(level.winWay()) + "\t" +
                  std::to_string(level.bones) + "\t" + std::to_string(level.shots) + "\t" +
                  std::to_string(level.colours) + "\t" + std::to_string(level.bubbles.size()) +
-                 "\t" + std::to_string(level.bubbleCount()) + "\t" +
-                 std::to_string(level.playedShots) + "\n";
+                 "\t" + std::to_string(level.bubbleCount()) + "\n";
     }
     if (!writeFile(dir + "/expected.tsv", table)) {
         return 1;
@@ -78,9 +90,9 @@ int combine(const std::string& dir, const std::string& outPath) {
 int summary() {
     for (int id = 1; id <= LevelDesigner::LEVEL_COUNT; ++id) {
         const LevelDesigner::Level level = LevelDesigner::design(id);
-        std::printf("%3d %-5s colours %d rows %2zu bubbles %3d bones %d shots %2d played %3d\n", id,
+        std::printf("%3d %-5s colours %d rows %2zu bubbles %3d bones %d shots %2d\n", id,
                     LevelDesigner::kindName(level.kind), level.colours, level.bubbles.size(),
-                    level.bubbleCount(), level.bones, level.shots, level.playedShots);
+                    level.bubbleCount(), level.bones, level.shots);
     }
     return 0;
 }

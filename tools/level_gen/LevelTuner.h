@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LevelDesigner.h"
+#include "TuningTable.h"
+
+// Tunes levels with the level lab. Each drawing of a level is played by the lab's careful and
+// careless bots with shots to spare; the shots each won attempt needed give the win rate the
+// level would have at any shot limit, so the limit is the one that puts the careful bot's win
+// rate closest to the level's target while the careless bot still wins now and then. A drawing
+// no limit brings into its band is drawn again. The star thresholds follow the limit: the game
+// derives its score reference from the rows and the shot limit.
+class LevelTuner {
+public:
+    struct Options {
+        std::vector<int> levels;
+        int attempts = 20;
+        int jobs = 1;
+        // Drawings tried per level before the closest one is kept.
+        int draws = 3;
+    };
+
+    // The careful bot's target win rate for a level, as a share.
+    static double target(int level);
+    // Whether a careful win rate is inside the band of the level's target.
+    static bool inBand(int level, double careful);
+
+    // Tunes the levels of the options into `table`; levels it does not list stay as they are.
+    // False when the lab could not play every attempt.
+    static bool tune(const Options& options, std::map<int, TunedLevel>& table);
+};
