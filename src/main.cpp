@@ -9,9 +9,15 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/ImportCommand.h"
+#include "app/SessionFiles.h"
 #include "editor/DesignerMode.h"
 #include "engine/backend/HeadlessRunner.h"
+#include "engine/backend/SessionRecorder.h"
+#include "engine/backend/SessionRecording.h"
+#include "engine/backend/SessionReplay.h"
 #include "engine/backend/WindowRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
@@ -41,6 +47,19 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::versionText().c_str(), stdout);
         return 0;
     }
+    // A replay starts where the recorded session started, in a data folder of its own.
+    engine::SessionRecording recording;
+    ReplayFolder replayFolder;
+    const bool replaying = !options.replayFile.empty();
+    if (replaying) {
+        if (!session_files::readRecording(options.replayFile, recording, error))
+            return usageError(error);
+        if (!options.takeStartOptions(recording.options, error))
+            return usageError(options.replayFile + ": " + error);
+        if (!replayFolder.prepare(options.dataDir, error))
+            return usageError(error);
+        options.dataDir = replayFolder.path();
+    }
     if (!options.dataDir.empty())
         engine::Device::setDataDirectory(options.dataDir);
     if (!options.importLevels.empty())
@@ -49,10 +68,30 @@ int main(int argc, char** argv) {
     engine::RunScript script;
     if (!options.makeRunScript(script, error))
         return usageError(error);
+    if (replaying && !options.fitToRecording(recording, script, error))
+        return usageError(error);
 
     DesignerMode::setEnabled(options.designer);
     if (!options.lang.empty())
         engine::Device::setLanguageOverride(options.lang);
+    if (options.seed)
+        engine::Random::seed(*options.seed);
+    if (replaying) {
+        if (recording.version != BUBBLE_VERSION) {
+            engine::log("REPLAY: recorded by bubble %s, played by bubble %s; it may run otherwise",
+                        recording.version.c_str(), BUBBLE_VERSION);
+        }
+        engine::SessionReplay::setUp(recording);
+    }
+    engine::SessionRecorder recorder;
+    if (!options.recordFile.empty()) {
+        if (!recorder.open(options.recordFile, error))
+            return usageError(error);
+        recorder.header().version = BUBBLE_VERSION;
+        recorder.header().options = options.startOptions();
+        recorder.start();
+        script.recorder = &recorder;
+    }
     // A headless run makes no sound unless asked to.
     if (options.headless)
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -61,6 +100,10 @@ int main(int argc, char** argv) {
     {
         AppDelegate app;
         app.setStartLevel(static_cast<int>(options.level));
+        if (script.recorder)
+            app.keepStartOfStore(&recorder.header().store);
+        if (replaying)
+            app.startStoreWith(&recording.store);
         status = options.headless ? engine::HeadlessRunner::run(app, script)
                                   : engine::WindowRunner::run(app, script);
     }

@@ -1,6 +1,8 @@
 #include "engine/backend/HeadlessRunner.h"
 
 #include "engine/backend/ScriptPlayer.h"
+#include "engine/backend/SessionDriver.h"
+#include "engine/backend/SessionRecording.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
@@ -10,20 +12,27 @@ int HeadlessRunner::run(Application& application, const RunScript& script) {
     Director* director = Director::getInstance();
     if (!director->getView())
         director->setView(View::create());
+    // A replayed session lays its first scene out in the frame it started with.
+    if (script.replay)
+        director->getView()->setFrameSize(script.replay->size.width, script.replay->size.height);
     application.getSurfaceAttributes();  // asked for like any back end; nothing to apply
     application.applicationDidFinishLaunching();
 
     ScriptPlayer player(script);
+    SessionDriver session(script, application);
+    long last = 0;  // the last frame run
     for (long frame = 1; !director->isEnding(); ++frame) {
+        last = frame;
         player.queueInputFor(frame);
+        const float step = session.beforeFrame(frame, kFrameTime);
         // A stopped frame loop still counts its frames, as wall time would pass in a window.
         if (director->isAnimating())
-            director->step(kFrameTime);
+            director->step(step);
         player.afterFrame(frame);
         if (player.isLastFrame(frame))
             break;
     }
-    return player.exitCode();
+    return session.finish(last, player.exitCode());
 }
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+class SessionRecorder;
+struct SessionRecording;
+
 // What a run does besides the game itself: how many frames it lasts, the touches and keys it
 // plays and the screenshots and scene dumps it takes. Frames are counted from 1, the first frame
 // the loop steps; a touch or key of frame N is queued just before frame N is stepped (the touches
@@ -61,6 +64,11 @@ struct RunScript {
     std::vector<ScriptedKey> keys;       // ordered by frame
     std::vector<Shot> screenshots;       // ordered by frame, PNG files
     std::vector<Shot> dumps;             // ordered by frame, JSON files of the scene's tree
+    // Writes the session as it runs (--record); null for none.
+    SessionRecorder* recorder = nullptr;
+    // A recorded session to play in place of the back end's own time steps and input
+    // (--replay), to its last frame unless `frames` ends it sooner; null for none.
+    const SessionRecording* replay = nullptr;
 };
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/FrameClock.h"
 #include "engine/backend/ScriptPlayer.h"
+#include "engine/backend/SessionDriver.h"
 #include "engine/backend/SdlKeys.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/backend/SdlWindowView.h"
@@ -24,19 +26,26 @@ struct Background {
     bool active() const { return minimized || unfocused; }
 };
 
+// In a replay the window only shows: the recording gives the input, the frame size and the
+// trips to the background, so the mouse, the keys, resizing and focus change nothing.
 class Loop {
 public:
-    Loop(Application& application, SdlWindowView& view)
-        : application_(application), view_(view), director_(Director::getInstance()) {}
+    Loop(Application& application, SdlWindowView& view, SessionDriver& session)
+        : application_(application),
+          view_(view),
+          director_(Director::getInstance()),
+          session_(session) {}
 
     // False when the window asks to close.
     bool handle(const SDL_Event& event) {
+        if (event.type == SDL_QUIT)
+            return false;
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID != view_.getWindowId())
+            return true;
+        if (session_.isReplaying())
+            return handleInReplay(event);
         switch (event.type) {
-            case SDL_QUIT:
-                return false;
             case SDL_WINDOWEVENT:
-                if (event.window.windowID != view_.getWindowId())
-                    return true;
                 return handleWindow(event.window.event);
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !pressed_ && !background_.active()) {
@@ -73,6 +82,18 @@ public:
     bool inBackground() const { return background_.active(); }
 
 private:
+    bool handleInReplay(const SDL_Event& event) {
+        if (event.type != SDL_WINDOWEVENT)
+            return true;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            return false;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            director_->setNeedsDrawing();
+        }
+        return true;
+    }
+
     bool handleWindow(Uint8 what) {
         Background before = background_;
         switch (what) {
@@ -111,8 +132,10 @@ private:
                 touch(TouchPhase::Cancelled, x, y);
             }
             director_->getEventDispatcher()->queueReleaseOfHeldKeys();
+            session_.noteEvent(SessionRecording::Event::Background);
             application_.applicationDidEnterBackground();
         } else if (before.active() && !background_.active()) {
+            session_.noteEvent(SessionRecording::Event::Foreground);
             application_.applicationWillEnterForeground();
         }
         return true;
@@ -125,6 +148,7 @@ private:
     Application& application_;
     SdlWindowView& view_;
     Director* director_;
+    SessionDriver& session_;
     Background background_;
     bool pressed_ = false;
 };
@@ -142,26 +166,38 @@ int WindowRunner::run(Application& application, const RunScript& script) {
     }
     RefPtr<SdlWindowView> keep(view);
     director->setRenderer(&view->getRenderer());
+    if (script.replay) {
+        const Size size = script.replay->size;
+        SDL_SetWindowSize(view->getWindow(), static_cast<int>(size.width),
+                          static_cast<int>(size.height));
+        view->setFrameSize(size.width, size.height);
+    }
 
-    Loop loop(application, *view);
+    SessionDriver session(script, application);
+    Loop loop(application, *view, session);
     ScriptPlayer player(script);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double nextFrame = static_cast<double>(last) / frequency;
+    auto seconds = [frequency] {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+    };
+    double nextFrame = seconds();
     const double started = nextFrame;
+    FrameClock clock(started);
     double nextReport = started + 1.0;
     bool open = true;
-    for (long frame = 0; open && !director->isEnding();) {
+    long frame = 0;
+    while (open && !director->isEnding()) {
         SDL_Event event;
         while (open && SDL_PollEvent(&event)) open = loop.handle(event);
         if (!open || director->isEnding())
             break;
-        if (loop.inBackground() || !director->isAnimating()) {
+        // A replay runs on through a stopped loop, as it was recorded.
+        if (loop.inBackground() || (!director->isAnimating() && !session.isReplaying())) {
             // Nothing is stepped or drawn; wait for the window to come back.
             if (SDL_WaitEventTimeout(&event, 100))
                 open = loop.handle(event);
-            last = SDL_GetPerformanceCounter();
-            nextFrame = static_cast<double>(last) / frequency;
+            nextFrame = seconds();
+            clock.restart(nextFrame);
             continue;
         }
         const double interval = std::max(director->getAnimationInterval(), 0.001);
@@ -173,15 +209,18 @@ int WindowRunner::run(Application& application, const RunScript& script) {
                 open = loop.handle(event);
             continue;
         }
-        // After a long stall start pacing afresh instead of racing to catch up.
-        nextFrame = now - nextFrame > 5 * interval ? now + interval : nextFrame + interval;
-
-        const Uint64 counter = SDL_GetPerformanceCounter();
-        const float dt = std::clamp(static_cast<float>((counter - last) / frequency), 0.0f, 0.25f);
-        last = counter;
         ++frame;
         player.queueInputFor(frame);
-        director->step(dt);
+        const float step = session.beforeFrame(frame, clock.step(now, interval));
+        if (session.isReplaying()) {
+            // At the recorded pace: each frame as long after the one before as it took then.
+            nextFrame += step;
+        } else {
+            // After a long stall start pacing afresh instead of racing to catch up.
+            nextFrame = now - nextFrame > 5 * interval ? now + interval : nextFrame + interval;
+        }
+        if (director->isAnimating())
+            director->step(step);
         player.afterFrame(frame);
         if (script.frameStats && now >= nextReport) {
             // Totals since the start, so that a reader can take any window of them.
@@ -194,7 +233,7 @@ int WindowRunner::run(Application& application, const RunScript& script) {
     }
     view->savePlacement();
     director->setRenderer(nullptr);
-    return player.exitCode();
+    return session.finish(frame, player.exitCode());
 }
 
 }  // namespace engine

@@ -66,7 +66,7 @@ public:
     // shown and not below the topmost modal node).
     bool wouldHearKeys(const EventListenerKeyboard* listener) const;
 
-private:
+    // A touch (phase, point) or a key (key, pressed) waiting for the next frame.
     struct Queued {
         bool isKey = false;
         TouchPhase phase = TouchPhase::Began;
@@ -74,6 +74,10 @@ private:
         KeyCode key = KeyCode::Unknown;
         bool pressed = false;
     };
+    // What the next frame delivers, in order (a recorded session keeps it).
+    const std::vector<Queued>& getQueuedInput() const { return queued_; }
+
+private:
     void began(Vec2 point);
     void deliverToClaimers(TouchPhase phase, Vec2 point);
     // The listeners of kind T that may hear a touch or a key now, in the order they are asked;

@@ -50,6 +50,8 @@ public:
     // Sets every pair in one transaction: the file holds all of them or none.
     void setStringsForKeys(const Pairs& pairs);
     void deleteValueForKey(const std::string& key);
+    // Every key and its value (a recorded session starts from a copy of them).
+    const std::map<std::string, std::string>& entries() const { return values_; }
 
     // Whether some value has not reached the file yet.
     bool hasPendingWrites() const { return !path_.empty() && !pending_.empty(); }

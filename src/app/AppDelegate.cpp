@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/schedule/Scheduler.h"
+#include "engine/storage/KeyValueStore.h"
 #include "services/DesktopHost.h"
 #include "services/JsonlAnalyticsSink.h"
 #include "services/MobClickCpp.h"
@@ -51,6 +52,11 @@ void AppDelegate::installPlatformServices() {
             engine::log("APP: the save stays in memory for this run");
         }
     }
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    if (storeStart_)
+        store.setStringsForKeys({storeStart_->begin(), storeStart_->end()});
+    if (storeCopy_)
+        *storeCopy_ = store.entries();
     if (services_.analyticsFile) {
         umeng::MobClickCpp::setSink(
             std::make_unique<umeng::JsonlAnalyticsSink>(folder + "/analytics.jsonl"));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "app/SaveFolder.h"
 #include "engine/backend/Application.h"
 #include "engine/core/RefPtr.h"
@@ -54,11 +57,20 @@ public:
     // title.
     void setStartLevel(int level) { startLevel_ = level; }
 
+    // A recorded session (--record) keeps a copy of every value of the save store as it opens,
+    // before the game reads it; a replayed one (--replay) puts the recorded values into the
+    // store it opens (the replay's own data folder), so it starts from the same progress.
+    using StoreValues = std::map<std::string, std::string>;
+    void keepStartOfStore(StoreValues* copy) { storeCopy_ = copy; }
+    void startStoreWith(const StoreValues* values) { storeStart_ = values; }
+
 private:
     void installPlatformServices();
 
     Services services_;
     SaveFolder saveFolder_;
     int startLevel_ = 0;
+    StoreValues* storeCopy_ = nullptr;
+    const StoreValues* storeStart_ = nullptr;
     engine::RefPtr<engine::Node> analyticsTicker_;
 };

@@ -20,6 +20,12 @@ bool parseCount(const std::string& text, long& value) {
     return ec == std::errc() && ptr == end && value > 0;
 }
 
+bool parseSeed(const std::string& text, std::uint32_t& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
 bool parseCoordinate(const std::string& text, float& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -106,7 +112,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         const bool known =
             flag || option == "--frames" || option == "--input" || option == "--screenshot" ||
             option == "--dump" || option == "--data-dir" || option == "--lang" ||
-            option == "--import-levels" || option == "--level" || option == "--freeze-at";
+            option == "--import-levels" || option == "--level" || option == "--freeze-at" ||
+            option == "--record" || option == "--replay" || option == "--seed";
         if (!known) {
             error = "unknown option '" + option + "'";
             return false;
@@ -141,12 +148,20 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 error = option + " expects a whole number above 0, got '" + value + "'";
                 return false;
             }
-        } else if (option == "--input") {
+        } else if (option == "--input" || option == "--record" || option == "--replay") {
             if (value.empty()) {
-                error = "--input needs a file name";
+                error = option + " needs a file name";
                 return false;
             }
-            out.inputFile = value;
+            (option == "--input" ? out.inputFile
+                                 : option == "--record" ? out.recordFile : out.replayFile) = value;
+        } else if (option == "--seed") {
+            std::uint32_t seed = 0;
+            if (!parseSeed(value, seed)) {
+                error = "--seed expects a whole number from 0 to 4294967295, got '" + value + "'";
+                return false;
+            }
+            out.seed = seed;
         } else if (option == "--screenshot" || option == "--dump") {
             const bool png = option == "--screenshot";
             engine::RunScript::Shot shot;
@@ -184,9 +199,31 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
     // An import only fills the save folder; it runs no game to watch or script.
     const bool runsTheGame = out.headless || out.designer || out.frames > 0 ||
                              !out.inputFile.empty() || !out.screenshots.empty() ||
-                             !out.dumps.empty() || !out.lang.empty() || out.level > 0;
+                             !out.dumps.empty() || !out.lang.empty() || out.level > 0 ||
+                             !out.recordFile.empty() || !out.replayFile.empty() ||
+                             out.seed.has_value();
     if (!out.importLevels.empty() && runsTheGame) {
         error = "--import-levels runs on its own (only --data-dir goes with it)";
+        return false;
+    }
+    if (!out.replayFile.empty()) {
+        // A replay starts as the recorded session started and plays only the recorded input.
+        const std::pair<bool, const char*> fixedByTheRecording[] = {
+            {!out.inputFile.empty(), "--input"}, {out.level > 0, "--level"},
+            {out.designer, "--designer"},       {!out.lang.empty(), "--lang"},
+            {out.seed.has_value(), "--seed"},   {out.freezeAt > 0, "--freeze-at"},
+            {!out.recordFile.empty(), "--record"},
+        };
+        for (const auto& [given, name] : fixedByTheRecording) {
+            if (given) {
+                error = std::string(name) +
+                        " does not go with --replay: the recording says how the session runs";
+                return false;
+            }
+        }
+    }
+    if (!out.recordFile.empty() && out.freezeAt > 0) {
+        error = "--freeze-at does not go with --record: a frozen screen is no session to replay";
         return false;
     }
     if (out.frames > 0) {
@@ -374,6 +411,47 @@ bool CommandLine::makeRunScript(engine::RunScript& script, std::string& error) c
     return true;
 }
 
+std::string CommandLine::startOptions() const {
+    std::string words;
+    if (level > 0)
+        words = "--level " + std::to_string(level);
+    if (designer)
+        words += std::string(words.empty() ? "" : " ") + "--designer";
+    return words;
+}
+
+bool CommandLine::takeStartOptions(const std::string& words, std::string& error) {
+    std::istringstream fields(words);
+    std::vector<std::string> args;
+    for (std::string word; fields >> word;) args.push_back(word);
+    CommandLine start;
+    if (!parse(args, start, error))
+        return false;
+    if (start.startOptions() != words) {
+        error = "the start options are --level N and --designer, got '" + words + "'";
+        return false;
+    }
+    level = start.level;
+    designer = start.designer;
+    return true;
+}
+
+bool CommandLine::fitToRecording(const engine::SessionRecording& recording,
+                                 engine::RunScript& script, std::string& error) const {
+    script.frames = frames > 0 ? std::min(frames, recording.lastFrame) : recording.lastFrame;
+    for (const auto* list : {&script.screenshots, &script.dumps}) {
+        if (!list->empty() && list->back().frame > script.frames) {
+            error = std::string(list == &script.dumps ? "--dump" : "--screenshot") +
+                    " at frame " + std::to_string(list->back().frame) +
+                    " comes after the recording's last frame (" +
+                    std::to_string(recording.lastFrame) + ")";
+            return false;
+        }
+    }
+    script.replay = &recording;
+    return true;
+}
+
 std::string CommandLine::usage() {
     return "Usage: bubble [options]\n"
            "\n"
@@ -429,6 +507,14 @@ std::string CommandLine::usage() {
            "  --frame-stats            in a window, report once a second the frames stepped\n"
            "                           and drawn so far\n"
            "  --version                print the version and exit\n"
+           "  --record FILE            write the session to FILE as it runs: the version, the\n"
+           "                           language, the seed, the clock, the save at the start\n"
+           "                           and each frame's time step and input (text, see README)\n"
+           "  --replay FILE            play a recorded session back: headless as fast as it\n"
+           "                           goes, in a window at the recorded pace; in a temporary\n"
+           "                           data folder unless --data-dir names one with no save\n"
+           "  --seed N                 start the random source from N (0 to 4294967295)\n"
+           "                           instead of the game's own seed\n"
            "  --help                   show this text\n"
            "\n"
            "Frames are counted from 1. A malformed option or input line exits with code 2 at\n"

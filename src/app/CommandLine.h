@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/backend/RunScript.h"
+#include "engine/backend/SessionRecording.h"
 
 // The options of the bubble executable. Parsing never exits or prints: main decides, so that
 // tests can check every message.
@@ -23,6 +26,9 @@ public:
     long level = 0;            // a level to start at once instead of the title; 0 for none
     long freezeAt = 0;         // 0 when not given
     bool frameStats = false;
+    std::string recordFile;              // --record: write the session here
+    std::string replayFile;              // --replay: play this recorded session
+    std::optional<std::uint32_t> seed;   // --seed: the random source's seed
 
     // args without the program name. False with a one-line message in `error` when an option
     // is unknown, lacks its value or has a malformed one.
@@ -46,6 +52,14 @@ public:
     // Reads the input file (if any) and puts the run together. A headless run without
     // --frames lasts until its last touch, screenshot or dump (at least one frame).
     bool makeRunScript(engine::RunScript& script, std::string& error) const;
+
+    // The options a recorded session keeps of its start ("--level 5 --designer"), and their
+    // reading back into a replay's options; false when the words are not such options.
+    std::string startOptions() const;
+    bool takeStartOptions(const std::string& words, std::string& error);
+    // A replay runs to the recording's last frame, or to --frames if that comes sooner.
+    bool fitToRecording(const engine::SessionRecording& recording, engine::RunScript& script,
+                        std::string& error) const;
 
     static std::string usage();
     // "bubble VERSION\n", the version the build was made as.

@@ -44,6 +44,15 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_FALSE(cl.designer);
     EXPECT_EQ(cl.freezeAt, 0);
     EXPECT_FALSE(cl.frameStats);
+    EXPECT_TRUE(cl.recordFile.empty());
+    EXPECT_FALSE(cl.seed.has_value());
+    ASSERT_TRUE(CommandLine::parse({"--record", "s.txt", "--seed=0", "--level", "4"}, cl, error))
+        << error;
+    EXPECT_EQ(cl.recordFile, "s.txt");
+    EXPECT_EQ(cl.seed, 0u);
+    ASSERT_TRUE(CommandLine::parse({"--replay=s.txt", "--headless", "--frames", "9"}, cl, error))
+        << error;
+    EXPECT_EQ(cl.replayFile, "s.txt");
     ASSERT_TRUE(CommandLine::parse({"--help"}, cl, error));
     EXPECT_TRUE(cl.help);
     ASSERT_TRUE(CommandLine::parse({"--import-levels", "levels.json", "--data-dir=d"}, cl, error))
@@ -96,6 +105,18 @@ TEST(CommandLineTest, MalformedOptionsAreRefusedWithAMessage) {
         {{"--import-levels", "a.json", "--headless"}, "--import-levels runs on its own"},
         {{"--designer", "--import-levels", "a.json"}, "--import-levels runs on its own"},
         {{"--import-levels", "a.json", "--dump", "2:t.json"}, "--import-levels runs on its own"},
+        {{"--import-levels", "a.json", "--replay", "s.txt"}, "--import-levels runs on its own"},
+        {{"--record="}, "--record needs a file name"},
+        {{"--replay"}, "option --replay needs a value"},
+        {{"--seed", "-1"}, "--seed expects a whole number from 0 to 4294967295, got '-1'"},
+        {{"--seed", "4294967296"}, "got '4294967296'"},
+        {{"--replay", "s.txt", "--input", "t.txt"}, "--input does not go with --replay"},
+        {{"--replay", "s.txt", "--level", "3"}, "--level does not go with --replay"},
+        {{"--designer", "--replay", "s.txt"}, "--designer does not go with --replay"},
+        {{"--replay", "s.txt", "--lang", "ko"}, "--lang does not go with --replay"},
+        {{"--replay", "s.txt", "--seed", "1"}, "--seed does not go with --replay"},
+        {{"--replay", "s.txt", "--record", "r.txt"}, "--record does not go with --replay"},
+        {{"--record", "r.txt", "--freeze-at", "9"}, "--freeze-at does not go with --record"},
     };
     for (const Case& c : cases) {
         CommandLine cl;

@@ -144,10 +144,12 @@ protected:
         return doc;
     }
 
-    // Runs `prefix bubble args` in the test's folder, with the data folder inside it.
-    Outcome run(const std::vector<std::string>& args, const std::string& prefix = "") {
+    // Runs `prefix bubble args` in the test's folder, with the data folder inside it unless
+    // `dataDir` is false (then the args or the environment say where it is).
+    Outcome run(const std::vector<std::string>& args, const std::string& prefix = "",
+                bool dataDir = true) {
         std::string command = "cd " + quoted(dir_.string()) + " && " + prefix + " " +
-                              quoted(binary_.string()) + " --data-dir data";
+                              quoted(binary_.string()) + (dataDir ? " --data-dir data" : "");
         for (const auto& a : args) command += " " + quoted(a);
         command += " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());

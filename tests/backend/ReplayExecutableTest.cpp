@@ -1,0 +1,200 @@
+// Sessions recorded with the real executable (--record) and played back (--replay): level 1
+// with scripted shots, headless and in a window under Xvfb, replayed headless to the same
+// save, analytics and picture; damaged and cut recordings refused; the player's own data
+// folder left alone.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "ExecutableFixture.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+using blackbox::Outcome;
+using blackbox::quoted;
+using blackbox::slurp;
+namespace fs = std::filesystem;
+
+class ReplayExecutableTest : public blackbox::ExecutableFixture {
+protected:
+    // Progress to start from (so that a replay that started afresh would show), and three
+    // shots at level 1 with a press held and moved before the last.
+    void SetUp() override {
+        ExecutableFixture::SetUp();
+        storeKey("BUBBLE_DATA", R"({"currentLevel":4,"coinNum":17,"lifeNum":5})");
+        std::ofstream(dir_ / "shots.txt") << "30 tap 200 600\n"
+                                          << "110 tap 450 650\n"
+                                          << "190 began 300 500\n200 moved 150 640\n"
+                                          << "212 ended 150 640\n";
+    }
+
+    // Every value of the store a run left in `folder`.
+    static std::map<std::string, std::string> storeOf(const fs::path& folder) {
+        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+        EXPECT_TRUE(store.openFile((folder / "bubble.sqlite").string())) << folder;
+        std::map<std::string, std::string> values = store.entries();
+        store.openInMemory();
+        return values;
+    }
+    // The analytics lines a run left in `folder`, their times taken out.
+    static std::string analyticsOf(const fs::path& folder) {
+        static const std::regex time(R"("time":-?[0-9]+,)");
+        return std::regex_replace(slurp(folder / "analytics.jsonl"), time, "");
+    }
+    // The different time steps a recording gives.
+    std::set<std::string> stepsOf(const std::string& recording) {
+        std::set<std::string> steps;
+        std::istringstream lines(slurp(dir_ / recording));
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t at = line.find(" step ");
+            if (at != std::string::npos)
+                steps.insert(line.substr(at + 6, line.find(' ', at + 6) - at - 6));
+        }
+        return steps;
+    }
+    // The session ended as the replay ended: same store, same analytics.
+    void expectSameEnd(const fs::path& replayed) {
+        const auto recorded = storeOf(dir_ / "data");
+        EXPECT_EQ(storeOf(replayed), recorded);
+        ASSERT_TRUE(recorded.count("BUBBLE_DATA"));
+        EXPECT_NE(recorded.at("BUBBLE_DATA").find(R"("coinNum":17)"), std::string::npos)
+            << "the session started from the stored progress: " << recorded.at("BUBBLE_DATA");
+        EXPECT_NE(recorded.at("BUBBLE_DATA").find(R"("levelID":1,"playTimes":1)"),
+                  std::string::npos)
+            << "the session played level 1: " << recorded.at("BUBBLE_DATA");
+        const std::string analytics = analyticsOf(dir_ / "data");
+        EXPECT_NE(analytics.find(R"("call":"startLevel")"), std::string::npos) << analytics;
+        EXPECT_EQ(analyticsOf(replayed), analytics);
+    }
+};
+
+TEST_F(ReplayExecutableTest, AHeadlessSessionReplaysToTheSameSaveAnalyticsAndPicture) {
+    const Outcome recorded =
+        run({"--headless", "--seed", "7", "--level", "1", "--input", "shots.txt", "--frames",
+             "330", "--record", "session.txt", "--screenshot", "330:recorded.png"});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const std::string session = slurp(dir_ / "session.txt");
+    EXPECT_NE(session.find("\nseed 7\n"), std::string::npos) << session;
+    EXPECT_NE(session.find("\noptions --level 1\n"), std::string::npos) << session;
+    EXPECT_NE(session.find("\n31 ended 200 600\n"), std::string::npos) << session;
+    EXPECT_LT(session.size(), 1000u) << "a headless session writes its input only";
+
+    const Outcome replayed = run({"--headless", "--replay", "session.txt", "--screenshot",
+                                  "330:replayed.png"},
+                                 "", false);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    const Outcome again = run({"--headless", "--replay", "session.txt", "--data-dir", "replay",
+                               "--screenshot", "330:again.png"},
+                              "", false);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    expectSameEnd(dir_ / "replay");
+    const std::string picture = slurp(dir_ / "recorded.png");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_TRUE(slurp(dir_ / "replayed.png") == picture) << "the last frames differ";
+    EXPECT_TRUE(slurp(dir_ / "again.png") == picture) << "the last frames differ";
+
+    // The shooter bubbles come from the recorded seed: with another one the end looks otherwise.
+    std::string reseeded = session;
+    reseeded.replace(reseeded.find("\nseed 7\n"), 8, "\nseed 8\n");
+    std::ofstream(dir_ / "reseeded.txt") << reseeded;
+    const Outcome other = run({"--headless", "--replay", "reseeded.txt", "--data-dir", "other",
+                               "--screenshot", "330:other.png"},
+                              "", false);
+    ASSERT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_FALSE(slurp(dir_ / "other.png") == picture);
+}
+
+TEST_F(ReplayExecutableTest, AWindowSessionWithVaryingFrameTimesReplaysHeadlessToTheSameState) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a real-time window session; the normal build runs it, the headless "
+                    "replay and the recorder run under the sanitizers in the other tests";
+#endif
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    // The suite runs with the dummy video driver; the window needs the X server.
+    const Outcome recorded =
+        run({"--level", "1", "--input", "shots.txt", "--frames", "260", "--record",
+             "window.txt", "--dump", "260:window.json"},
+            "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1400x24'");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    ASSERT_EQ(recorded.err.find("no window could be opened"), std::string::npos) << recorded.err;
+    // Frames of a real window come when they come: the first at once, later ones late.
+    EXPECT_GE(stepsOf("window.txt").size(), 2u) << slurp(dir_ / "window.txt");
+
+    const Outcome replayed = run({"--headless", "--replay", "window.txt", "--data-dir", "replay",
+                                  "--dump", "260:replayed.json"},
+                                 "", false);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    expectSameEnd(dir_ / "replay");
+    const std::string tree = slurp(dir_ / "window.json");
+    ASSERT_FALSE(tree.empty());
+    EXPECT_EQ(slurp(dir_ / "replayed.json"), tree);
+}
+
+TEST_F(ReplayExecutableTest, DamagedOrCutRecordingsAreRefusedAndThePlayersFolderIsLeftAlone) {
+    std::ofstream(dir_ / "tap.txt") << "30 tap 200 600\n";
+    const Outcome recorded = run({"--headless", "--level", "1", "--input", "tap.txt",
+                                  "--frames", "40", "--record", "session.txt"});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const std::string session = slurp(dir_ / "session.txt");
+    ASSERT_EQ(session.substr(session.size() - 7), "end 40\n") << session;
+    const int lines = static_cast<int>(std::count(session.begin(), session.end(), '\n'));
+
+    // The player's own folder (where a run without --data-dir keeps its save) and the place
+    // for temporary folders, both watched.
+    fs::create_directories(dir_ / "home" / "bubble");
+    fs::copy_file(dir_ / "data" / "bubble.sqlite", dir_ / "home" / "bubble" / "bubble.sqlite");
+    fs::create_directories(dir_ / "tmp");
+    const std::string own = slurp(dir_ / "home" / "bubble" / "bubble.sqlite");
+    const auto changed = fs::last_write_time(dir_ / "home" / "bubble" / "bubble.sqlite");
+    const std::string env = "env XDG_DATA_HOME=" + quoted((dir_ / "home").string()) +
+                            " TMPDIR=" + quoted((dir_ / "tmp").string());
+
+    std::string damaged = session;
+    damaged.replace(damaged.find("30 began"), 8, "30 begun");
+    std::ofstream(dir_ / "damaged.txt") << damaged;
+    std::ofstream(dir_ / "cut.txt") << session.substr(0, session.size() - 7);
+    std::ofstream(dir_ / "broken.txt") << session.substr(0, session.size() - 11);
+    const int damagedLine = static_cast<int>(
+        std::count(session.begin(), session.begin() + session.find("30 began"), '\n') + 1);
+    const struct {
+        const char* file;
+        std::string message;
+    } refused[] = {
+        {"damaged.txt", "damaged.txt:" + std::to_string(damagedLine) + ": unknown item 'begun'"},
+        {"cut.txt", "cut.txt:" + std::to_string(lines - 1) +
+                        ": the recording stops without its end line (it is cut short)"},
+        {"broken.txt", "broken.txt:" + std::to_string(lines - 1) + ": the line is cut off"},
+        {"missing.txt", "cannot read the recording 'missing.txt'"},
+    };
+    for (const auto& c : refused) {
+        const Outcome o = run({"--headless", "--replay", c.file}, env, false);
+        EXPECT_EQ(o.exitCode, 2) << c.file;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
+    // A whole one plays in a temporary folder, gone when it ends.
+    const Outcome whole = run({"--headless", "--replay", "session.txt"}, env, false);
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    // A folder with a save in it is not written over.
+    const Outcome overwrite =
+        run({"--headless", "--replay", "session.txt", "--data-dir", "home/bubble"}, env, false);
+    EXPECT_EQ(overwrite.exitCode, 2);
+    EXPECT_NE(overwrite.err.find("--replay would overwrite the save in 'home/bubble'"),
+              std::string::npos)
+        << overwrite.err;
+
+    EXPECT_EQ(slurp(dir_ / "home" / "bubble" / "bubble.sqlite"), own);
+    EXPECT_EQ(fs::last_write_time(dir_ / "home" / "bubble" / "bubble.sqlite"), changed);
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "home"))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"bubble", "bubble.sqlite"}));
+}
+
+}  // namespace
