@@ -59,6 +59,19 @@ TEST_F(FullscreenKeysTest, TheWindowFillsTheScreenLetterboxedAndComesBack) {
     EXPECT_NE(SDL_GetWindowFlags(window->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_NEAR(director->getVisibleSize().width, 640.0f, 2.0f);
     EXPECT_EQ(director->getVisibleSize().height, 1136.0f);
+    // The mouse lands where it points: the screen's middle is the design's, the box's lower left
+    // corner the design's origin.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->getWindow(), &w, &h);
+    const engine::Rect box = engine::SdlWindowView::letterbox(
+        engine::Size(static_cast<float>(w), static_cast<float>(h)), engine::Size(640, 1136));
+    ASSERT_GT(box.origin.x, 0.0f) << "the dummy screen is wider than the design";
+    const engine::Vec2 middle = window->windowToDesign(w / 2, h / 2);
+    EXPECT_NEAR(middle.x, 320.0f, 2.0f);
+    EXPECT_NEAR(middle.y, 568.0f, 2.0f);
+    const engine::Vec2 corner = window->windowToDesign(static_cast<int>(box.origin.x), h);
+    EXPECT_NEAR(corner.x, 0.0f, 0.5f);
+    EXPECT_NEAR(corner.y, 0.0f, 0.5f);
     pressKey(KeyCode::F11);
     EXPECT_EQ(SDL_GetWindowFlags(window->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     // Back where it was and as big, the frame the whole window again.
