@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
     if (replaying) {
         if (!session_files::readRecording(options.replayFile, recording, error))
             return usageError(error);
-        if (!options.takeStartOptions(recording.options, error))
-            return usageError(options.replayFile + ": " + error);
+        if (!options.takeStartOptions(recording.options, error)) {
+            return usageError(options.replayFile + ":" + std::to_string(recording.optionsLine) +
+                              ": " + error);
+        }
         if (!replayFolder.prepare(options.dataDir, error))
             return usageError(error);
         options.dataDir = replayFolder.path();

@@ -346,6 +346,7 @@ bool SessionRecording::parse(const std::string& text, SessionRecording& out, std
             }
         } else if (item == "options") {
             out.options = rest;
+            out.optionsLine = number;
         } else if (item == "store") {
             const std::size_t space = rest.find(' ');
             std::string key, value;

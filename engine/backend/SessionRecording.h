@@ -48,6 +48,7 @@ struct SessionRecording {
     long clock = 0;
     Size size;
     std::string options;  // the start options of the application (its own words)
+    int optionsLine = 0;  // the line they were read from, for messages
     std::map<std::string, std::string> store;
     std::vector<Frame> frames;  // only the frames that differ from the one before
     long lastFrame = 0;

@@ -61,6 +61,26 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl.dataDir, "d");
 }
 
+// A recorded session keeps the options that shape its start, and a replay takes them back.
+TEST(CommandLineTest, StartOptionsGoIntoARecordingAndComeBack) {
+    CommandLine recorded;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse({"--headless", "--designer", "--level", "5", "--frames", "9"},
+                                   recorded, error));
+    EXPECT_EQ(recorded.startOptions(), "--level 5 --designer");
+    CommandLine replay;
+    ASSERT_TRUE(replay.takeStartOptions(recorded.startOptions(), error)) << error;
+    EXPECT_EQ(replay.level, 5);
+    EXPECT_TRUE(replay.designer);
+    ASSERT_TRUE(replay.takeStartOptions("", error)) << error;
+    EXPECT_EQ(replay.level, 0);
+    EXPECT_FALSE(replay.designer);
+    for (const char* words : {"--headless", "--level 0", "--level 5 --frames 9", "--designer x"}) {
+        EXPECT_FALSE(replay.takeStartOptions(words, error)) << words;
+        EXPECT_FALSE(error.empty()) << words;
+    }
+}
+
 TEST(CommandLineTest, MalformedOptionsAreRefusedWithAMessage) {
     struct Case {
         std::vector<std::string> args;

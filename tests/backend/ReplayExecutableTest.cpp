@@ -158,6 +158,9 @@ TEST_F(ReplayExecutableTest, DamagedOrCutRecordingsAreRefusedAndThePlayersFolder
     std::string damaged = session;
     damaged.replace(damaged.find("30 began"), 8, "30 begun");
     std::ofstream(dir_ / "damaged.txt") << damaged;
+    std::string badStart = session;
+    badStart.replace(badStart.find("\noptions --level 1\n"), 19, "\noptions --level 0\n");
+    std::ofstream(dir_ / "start.txt") << badStart;
     std::ofstream(dir_ / "cut.txt") << session.substr(0, session.size() - 7);
     std::ofstream(dir_ / "broken.txt") << session.substr(0, session.size() - 11);
     const int damagedLine = static_cast<int>(
@@ -167,6 +170,7 @@ TEST_F(ReplayExecutableTest, DamagedOrCutRecordingsAreRefusedAndThePlayersFolder
         std::string message;
     } refused[] = {
         {"damaged.txt", "damaged.txt:" + std::to_string(damagedLine) + ": unknown item 'begun'"},
+        {"start.txt", "start.txt:7: --level expects a level number"},
         {"cut.txt", "cut.txt:" + std::to_string(lines - 1) +
                         ": the recording stops without its end line (it is cut short)"},
         {"broken.txt", "broken.txt:" + std::to_string(lines - 1) + ": the line is cut off"},
