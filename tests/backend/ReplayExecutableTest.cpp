@@ -201,4 +201,21 @@ TEST_F(ReplayExecutableTest, DamagedOrCutRecordingsAreRefusedAndThePlayersFolder
     EXPECT_EQ(files, (std::set<std::string>{"bubble", "bubble.sqlite"}));
 }
 
+// A recording that cannot be made is no session silently lost: refused before the run when the
+// file cannot be created, the run's exit code 1 when the disk refuses it on the way.
+TEST_F(ReplayExecutableTest, ARecordingThatCannotBeWrittenIsSaid) {
+    const Outcome nowhere =
+        run({"--headless", "--frames", "5", "--record", "no-such-folder/session.txt"});
+    EXPECT_EQ(nowhere.exitCode, 2);
+    EXPECT_NE(nowhere.err.find("cannot write the recording 'no-such-folder/session.txt'"),
+              std::string::npos)
+        << nowhere.err;
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full to refuse the writes";
+    const Outcome full = run({"--headless", "--frames", "5", "--record", "/dev/full"});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.err.find("RECORD: writing the recording /dev/full failed"), std::string::npos)
+        << full.err;
+}
+
 }  // namespace
