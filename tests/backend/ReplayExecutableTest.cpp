@@ -22,15 +22,18 @@ namespace fs = std::filesystem;
 
 class ReplayExecutableTest : public blackbox::ExecutableFixture {
 protected:
-    // Progress to start from (so that a replay that started afresh would show), and three
-    // shots at level 1 with a press held and moved before the last.
+    // Progress to start from (so that a replay that started afresh would show), and four
+    // shots at level 1: two taps, a press held and moved, and the aim turned by a held key
+    // and shot with space.
     void SetUp() override {
         ExecutableFixture::SetUp();
         storeKey("BUBBLE_DATA", R"({"currentLevel":4,"coinNum":17,"lifeNum":5})");
         std::ofstream(dir_ / "shots.txt") << "30 tap 200 600\n"
                                           << "110 tap 450 650\n"
                                           << "190 began 300 500\n200 moved 150 640\n"
-                                          << "212 ended 150 640\n";
+                                          << "212 ended 150 640\n"
+                                          << "250 keydown left\n262 keyup left\n"
+                                          << "270 key space\n";
     }
 
     // Every value of the store a run left in `folder`.
@@ -82,6 +85,7 @@ TEST_F(ReplayExecutableTest, AHeadlessSessionReplaysToTheSameSaveAnalyticsAndPic
     EXPECT_NE(session.find("\nseed 7\n"), std::string::npos) << session;
     EXPECT_NE(session.find("\noptions --level 1\n"), std::string::npos) << session;
     EXPECT_NE(session.find("\n31 ended 200 600\n"), std::string::npos) << session;
+    EXPECT_NE(session.find("\n250 keydown left\n"), std::string::npos) << session;
     EXPECT_LT(session.size(), 1000u) << "a headless session writes its input only";
 
     const Outcome replayed = run({"--headless", "--replay", "session.txt", "--screenshot",
@@ -118,8 +122,8 @@ TEST_F(ReplayExecutableTest, AWindowSessionWithVaryingFrameTimesReplaysHeadlessT
         GTEST_SKIP() << "xvfb-run is not installed";
     // The suite runs with the dummy video driver; the window needs the X server.
     const Outcome recorded =
-        run({"--level", "1", "--input", "shots.txt", "--frames", "260", "--record",
-             "window.txt", "--dump", "260:window.json"},
+        run({"--level", "1", "--input", "shots.txt", "--frames", "280", "--record",
+             "window.txt", "--dump", "280:window.json"},
             "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1400x24'");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     ASSERT_EQ(recorded.err.find("no window could be opened"), std::string::npos) << recorded.err;
@@ -127,7 +131,7 @@ TEST_F(ReplayExecutableTest, AWindowSessionWithVaryingFrameTimesReplaysHeadlessT
     EXPECT_GE(stepsOf("window.txt").size(), 2u) << slurp(dir_ / "window.txt");
 
     const Outcome replayed = run({"--headless", "--replay", "window.txt", "--data-dir", "replay",
-                                  "--dump", "260:replayed.json"},
+                                  "--dump", "280:replayed.json"},
                                  "", false);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     expectSameEnd(dir_ / "replay");
