@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the scripted input reader (the lines of --input), then checks what
-// it promises of a script it accepts: touches ordered by frame, every frame above 0, every
-// named path well formed, and a message whenever it refuses.
+// it promises of a script it accepts: touches and keys each ordered by frame, every frame
+// above 0, every named path well formed, every key a known one, and a message whenever it
+// refuses.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<engine::RunScript::ScriptedTouch> touches;
+    std::vector<engine::RunScript::ScriptedKey> keys;
     std::string error;
-    if (!CommandLine::parseTouchScript(text, "fuzz.txt", touches, error)) {
+    if (!CommandLine::parseInputScript(text, "fuzz.txt", touches, keys, error)) {
         if (error.empty())
             std::abort();
         return 0;
@@ -27,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (touch.target == engine::RunScript::Target::Node &&
             !engine::NodePath::isWellFormed(touch.path))
             std::abort();
+    }
+    lastFrame = 1;
+    for (const engine::RunScript::ScriptedKey& key : keys) {
+        if (key.frame < lastFrame || key.key == engine::KeyCode::Unknown)
+            std::abort();
+        lastFrame = key.frame;
     }
     return 0;
 }
