@@ -391,19 +391,33 @@ void placeSpecial(Matrix& m, Kind kind, int special, int count, DesignRandom& rn
     }
 }
 
-void placeBones(Matrix& m, Kind kind, int count, DesignRandom& rng) {
+// On the surface each bone can be hit from the start; `buried` bones sit under other bubbles
+// (surface spots only make up for too few buried ones), so the board must be opened first.
+void placeBones(Matrix& m, Kind kind, int count, DesignRandom& rng, bool buried) {
     std::vector<std::array<int, 2>> spots;
+    std::vector<std::array<int, 2>> others;
     for (int r = 0; r < static_cast<int>(m.size()); ++r) {
         for (int c = 0; c < rowWidth(r); ++c) {
             const int v = at(m, r, c);
             const bool plain = v >= BLUE && v <= 6 && countColour(m, v) > 2;
             const bool outer = kind != Kind::Steer || hubDistance(r, c) >= 1.5;
-            if (plain && outer && onSurface(m, r, c)) {
+            if (!plain || !outer) {
+                continue;
+            }
+            if (onSurface(m, r, c) != buried) {
                 spots.push_back({r, c});
+            } else if (buried) {
+                others.push_back({r, c});
             }
         }
     }
-    for (int placed = 0; placed < count && !spots.empty(); ++placed) {
+    for (int placed = 0; placed < count; ++placed) {
+        if (spots.empty()) {
+            if (others.empty()) {
+                break;
+            }
+            spots.swap(others);
+        }
         const size_t pick = static_cast<size_t>(rng.below(static_cast<int>(spots.size())));
         const auto [r, c] = spots[pick];
         spots.erase(spots.begin() + static_cast<long>(pick));
@@ -584,7 +598,7 @@ LevelDesigner::Level LevelDesigner::designAttempt(int id, int attempt) {
 
     if (plan.kind != Kind::Clear) {
         const int wanted = id == 1 ? 3 : 3 + static_cast<int>(std::lround(plan.difficulty * 5.0));
-        placeBones(m, plan.kind, wanted, rng);
+        placeBones(m, plan.kind, wanted, rng, attempt >= FIRST_BURIED_DRAW);
         level.bones = countColour(m, BONE) + countColour(m, -BONE);
     }
 

@@ -45,6 +45,9 @@ public:
     // The level as tuned, or without a tuning its first drawing with the designer's own
     // estimate of the shots it needs.
     static Level design(int id, const Tuning* tuning = nullptr);
+    // Drawings from this one on bury the bones of bones and steer levels under other bubbles
+    // instead of leaving them on the surface: harder boards for levels the lab finds too easy.
+    static constexpr int FIRST_BURIED_DRAW = 3;
     // One drawing of a level, with the designer's estimate of its shots.
     static Level designAttempt(int id, int attempt);
     // Problems with a designed level (empty when it is sound).

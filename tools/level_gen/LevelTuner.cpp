@@ -30,7 +30,7 @@ struct Choice {
     int shots = 0;
     double careful = 0.0;
     double careless = 0.0;
-    // How far the careful win rate misses the target (0 inside the band).
+    // How far the careful win rate misses the target, see missOf().
     double miss = 1.0;
 };
 
@@ -39,18 +39,23 @@ double shareWithin(const std::vector<int>& shots, int limit, int attempts) {
     return attempts > 0 ? static_cast<double>(n) / attempts : 0.0;
 }
 
+// How far a choice misses the target; one the careless bot hardly ever wins misses by far.
+double missOf(int level, const Choice& c) {
+    double miss = std::fabs(c.careful - LevelTuner::target(level));
+    if (c.careless < kFewestCarelessWins)
+        miss += 1.0;
+    return miss;
+}
+
 // The shot limit that brings the careful win rate closest to the target.
 Choice choose(int level, const Measured& m) {
-    const double target = LevelTuner::target(level);
     Choice best;
     for (int limit = LevelDesigner::FEWEST_SHOTS; limit <= LevelDesigner::MOST_SHOTS; ++limit) {
         Choice c;
         c.shots = limit;
         c.careful = shareWithin(m.careful, limit, m.attempts);
         c.careless = shareWithin(m.careless, limit, m.attempts);
-        c.miss = std::fabs(c.careful - target);
-        if (c.careless < kFewestCarelessWins)
-            c.miss += 1.0;
+        c.miss = missOf(level, c);
         if (c.miss < best.miss - 1e-9)
             best = c;
     }
@@ -85,12 +90,30 @@ bool LevelTuner::inBand(int level, double careful) {
     return careful >= t - kBandBelow - 1e-9 && careful <= t + kBandAbove + 1e-9;
 }
 
+bool LevelTuner::settled(int level, const TunedLevel& tuned) {
+    return tuned.careful >= 0 && tuned.careless >= kFewestCarelessWins * 100 - 1e-9 &&
+           inBand(level, tuned.careful / 100.0);
+}
+
 bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) {
     std::map<int, Choice> best;
     std::map<int, int> bestDraw;
+    for (int level : options.levels) {
+        const auto held = table.find(level);
+        if (held == table.end() || held->second.careful < 0)
+            continue;
+        Choice c;
+        c.shots = held->second.tuning.shots;
+        c.careful = held->second.careful / 100.0;
+        c.careless = held->second.careless / 100.0;
+        c.miss = missOf(level, c);
+        best[level] = c;
+        bestDraw[level] = held->second.tuning.draw;
+    }
     std::vector<int> pending = options.levels;
     bool sound = true;
-    for (int draw = 0; draw < options.draws && !pending.empty(); ++draw) {
+    for (int draw = options.firstDraw; draw < options.firstDraw + options.draws && !pending.empty();
+         ++draw) {
         std::map<int, std::string> texts;
         for (int level : pending) texts[level] = measuredDrawing(level, draw).text();
         std::vector<LabTask> tasks;

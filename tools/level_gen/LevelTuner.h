@@ -19,16 +19,20 @@ public:
         std::vector<int> levels;
         int attempts = 20;
         int jobs = 1;
-        // Drawings tried per level before the closest one is kept.
+        // Drawings tried per level before the closest one is kept, from this one on.
         int draws = 3;
+        int firstDraw = 0;
     };
 
     // The careful bot's target win rate for a level, as a share.
     static double target(int level);
     // Whether a careful win rate is inside the band of the level's target.
     static bool inBand(int level, double careful);
+    // Whether a tuning the table holds is inside the level's band.
+    static bool settled(int level, const TunedLevel& tuned);
 
     // Tunes the levels of the options into `table`; levels it does not list stay as they are.
-    // False when the lab could not play every attempt.
+    // A level the table holds already keeps its tuning unless a drawing comes closer to the
+    // target. False when the lab could not play every attempt.
     static bool tune(const Options& options, std::map<int, TunedLevel>& table);
 };

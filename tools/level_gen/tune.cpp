@@ -1,5 +1,7 @@
-// level_tune DIR [--levels FIRST-LAST] [--attempts N] [--jobs N] [--draws N]
-// Tunes the levels FIRST..LAST (default 21-480) with the level lab and writes DIR/tuning.tsv;
+// level_tune DIR [--levels FIRST-LAST] [--attempts N] [--jobs N] [--draws N] [--first-draw N]
+//                [--out-of-band]
+// Tunes the levels FIRST..LAST (default 21-480) with the level lab and writes DIR/tuning.tsv
+// (with --out-of-band only those whose tuning in the table misses their band);
 // `level_gen write DIR` then writes the level files as tuned. A level the table does not hold
 // yet and the run does not tune is entered as its committed file in DIR has it.
 #include <chrono>
@@ -61,15 +63,21 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0].starts_with("--")) {
         std::fprintf(stderr,
                      "usage: level_tune DIR [--levels FIRST-LAST] [--attempts N] "
-                     "[--jobs N] [--draws N]\n");
+                     "[--jobs N] [--draws N] [--first-draw N] [--out-of-band]\n");
         return 2;
     }
     const std::string dir = args[0];
     LevelTuner::Options options;
     int first = 21;
     int last = LevelDesigner::LEVEL_COUNT;
+    bool outOfBand = false;
     for (std::size_t i = 1; i < args.size(); i += 2) {
         const std::string& a = args[i];
+        if (a == "--out-of-band") {
+            outOfBand = true;
+            --i;
+            continue;
+        }
         const std::string v = i + 1 < args.size() ? args[i + 1] : "";
         bool ok = false;
         if (a == "--levels") {
@@ -83,13 +91,14 @@ int main(int argc, char** argv) {
             ok = number(v, 1, 256, options.jobs);
         } else if (a == "--draws") {
             ok = number(v, 1, 64, options.draws);
+        } else if (a == "--first-draw") {
+            ok = number(v, 0, 64, options.firstDraw);
         }
         if (!ok) {
             std::fprintf(stderr, "level_tune: bad option or value: %s %s\n", a.c_str(), v.c_str());
             return 2;
         }
     }
-    for (int level = first; level <= last; ++level) options.levels.push_back(level);
 
     const std::string path = dir + "/tuning.tsv";
     std::map<int, TunedLevel> table;
@@ -112,6 +121,11 @@ int main(int argc, char** argv) {
                          level);
             status = 1;
         }
+    }
+    for (int level = first; level <= last; ++level) {
+        const auto held = table.find(level);
+        if (!outOfBand || held == table.end() || !LevelTuner::settled(level, held->second))
+            options.levels.push_back(level);
     }
     const auto start = std::chrono::steady_clock::now();
     if (!LevelTuner::tune(options, table))
