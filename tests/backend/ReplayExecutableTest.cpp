@@ -4,8 +4,8 @@
 // folder left alone.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,8 +46,24 @@ protected:
     }
     // The analytics lines a run left in `folder`, their times taken out.
     static std::string analyticsOf(const fs::path& folder) {
-        static const std::regex time(R"("time":-?[0-9]+,)");
-        return std::regex_replace(slurp(folder / "analytics.jsonl"), time, "");
+        const std::string text = slurp(folder / "analytics.jsonl");
+        const std::string key = "\"time\":";
+        std::string out;
+        std::size_t from = 0;
+        // Each "time":<integer>, goes; anything else stays as it is.
+        for (std::size_t at; (at = text.find(key, from)) != std::string::npos;) {
+            std::size_t end = at + key.size();
+            if (end < text.size() && text[end] == '-')
+                ++end;
+            const std::size_t digits = end;
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+                ++end;
+            const bool isTime = end > digits && end < text.size() && text[end] == ',';
+            out.append(text, from, isTime ? at - from : end - from);
+            from = isTime ? end + 1 : end;
+        }
+        out.append(text, from, std::string::npos);
+        return out;
     }
     // The different time steps a recording gives.
     std::set<std::string> stepsOf(const std::string& recording) {
