@@ -15,9 +15,12 @@ constexpr std::uint64_t kTuningSeries = 2;
 // The band about a target: the report's attempts differ from the tuning's.
 constexpr double kBandBelow = 0.15;
 constexpr double kBandAbove = 0.15;
-// The careless bot must win at least this share of its attempts, so that it wins sometimes
-// on the report's attempts as well.
-constexpr double kFewestCarelessWins = 0.1;
+// Floors a tuning must clear whatever its target, with room for the report's attempts to
+// fall short of the tuning's: the careless bot must win sometimes, the careful one at least a
+// quarter of its attempts, and at least four in five on a breather (every tenth level).
+constexpr double kFewestCarelessWins = 0.3;
+constexpr double kFewestCarefulWins = 0.45;
+constexpr double kFewestBreatherWins = 0.95;
 
 struct Measured {
     // Shots of every won attempt, with the most shots a level may have.
@@ -39,11 +42,22 @@ double shareWithin(const std::vector<int>& shots, int limit, int attempts) {
     return attempts > 0 ? static_cast<double>(n) / attempts : 0.0;
 }
 
-// How far a choice misses the target; one the careless bot hardly ever wins misses by far.
+double carefulFloor(int level) {
+    return level % 10 == 0 ? kFewestBreatherWins : kFewestCarefulWins;
+}
+
+bool floorsMet(int level, double careful, double careless) {
+    return careless >= kFewestCarelessWins - 1e-9 && careful >= carefulFloor(level) - 1e-9;
+}
+
+// How far a choice misses the target; one below a floor misses by far, the more the further
+// below it is.
 double missOf(int level, const Choice& c) {
     double miss = std::fabs(c.careful - LevelTuner::target(level));
-    if (c.careless < kFewestCarelessWins)
-        miss += 1.0;
+    if (c.careless < kFewestCarelessWins - 1e-9)
+        miss += 1.0 + kFewestCarelessWins - c.careless;
+    if (c.careful < carefulFloor(level) - 1e-9)
+        miss += 1.0 + carefulFloor(level) - c.careful;
     return miss;
 }
 
@@ -91,7 +105,7 @@ bool LevelTuner::inBand(int level, double careful) {
 }
 
 bool LevelTuner::settled(int level, const TunedLevel& tuned) {
-    return tuned.careful >= 0 && tuned.careless >= kFewestCarelessWins * 100 - 1e-9 &&
+    return tuned.careful >= 0 && floorsMet(level, tuned.careful / 100.0, tuned.careless / 100.0) &&
            inBand(level, tuned.careful / 100.0);
 }
 
@@ -149,8 +163,8 @@ bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) 
                 best[level] = c;
                 bestDraw[level] = draw;
             }
-            const bool settled =
-                best[level].careless >= kFewestCarelessWins && inBand(level, best[level].careful);
+            const bool settled = floorsMet(level, best[level].careful, best[level].careless) &&
+                                 inBand(level, best[level].careful);
             std::printf(
                 "level %3d draw %d: shots %2d careful %3.0f%% careless %3.0f%% (target "
                 "%3.0f%%)%s\n",
@@ -168,7 +182,7 @@ bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) 
         t.tuning.shots = c.shots;
         t.careful = static_cast<int>(std::lround(c.careful * 100));
         t.careless = static_cast<int>(std::lround(c.careless * 100));
-        if (!inBand(level, c.careful) || c.careless < kFewestCarelessWins)
+        if (!inBand(level, c.careful) || !floorsMet(level, c.careful, c.careless))
             std::printf("level %3d stays out of its band: careful %d%%, careless %d%%\n", level,
                         t.careful, t.careless);
     }

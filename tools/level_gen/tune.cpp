@@ -1,9 +1,10 @@
-// level_tune DIR [--levels FIRST-LAST] [--attempts N] [--jobs N] [--draws N] [--first-draw N]
+// level_tune DIR [--levels LIST] [--attempts N] [--jobs N] [--draws N] [--first-draw N]
 //                [--out-of-band]
-// Tunes the levels FIRST..LAST (default 21-480) with the level lab and writes DIR/tuning.tsv
-// (with --out-of-band only those whose tuning in the table misses their band);
+// Tunes the levels of LIST (e.g. 100,416-418; default 21-480) with the level lab and writes
+// DIR/tuning.tsv (with --out-of-band only those whose tuning in the table misses their band);
 // `level_gen write DIR` then writes the level files as tuned. A level the table does not hold
 // yet and the run does not tune is entered as its committed file in DIR has it.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LabOptions.h"
 #include "LevelDesigner.h"
 #include "LevelTuner.h"
 #include "TuningTable.h"
@@ -62,14 +64,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0].starts_with("--")) {
         std::fprintf(stderr,
-                     "usage: level_tune DIR [--levels FIRST-LAST] [--attempts N] "
+                     "usage: level_tune DIR [--levels LIST] [--attempts N] "
                      "[--jobs N] [--draws N] [--first-draw N] [--out-of-band]\n");
         return 2;
     }
     const std::string dir = args[0];
     LevelTuner::Options options;
-    int first = 21;
-    int last = LevelDesigner::LEVEL_COUNT;
+    std::vector<int> levels;
+    LabOptions::parseLevels("21-" + std::to_string(LevelDesigner::LEVEL_COUNT), levels);
     bool outOfBand = false;
     for (std::size_t i = 1; i < args.size(); i += 2) {
         const std::string& a = args[i];
@@ -81,10 +83,7 @@ int main(int argc, char** argv) {
         const std::string v = i + 1 < args.size() ? args[i + 1] : "";
         bool ok = false;
         if (a == "--levels") {
-            const std::size_t dash = v.find('-');
-            ok = dash != std::string::npos &&
-                 number(v.substr(0, dash), 1, LevelDesigner::LEVEL_COUNT, first) &&
-                 number(v.substr(dash + 1), first, LevelDesigner::LEVEL_COUNT, last);
+            ok = LabOptions::parseLevels(v, levels);
         } else if (a == "--attempts") {
             ok = number(v, 1, 1000, options.attempts);
         } else if (a == "--jobs") {
@@ -109,7 +108,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     for (int level = 1; level <= LevelDesigner::LEVEL_COUNT; ++level) {
-        if (table.contains(level) || (level >= first && level <= last))
+        if (table.contains(level) || std::binary_search(levels.begin(), levels.end(), level))
             continue;
         TunedLevel kept;
         kept.careful = -1;
@@ -122,7 +121,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    for (int level = first; level <= last; ++level) {
+    for (int level : levels) {
         const auto held = table.find(level);
         if (!outOfBand || held == table.end() || !LevelTuner::settled(level, held->second))
             options.levels.push_back(level);
@@ -136,6 +135,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level_tune: cannot write %s\n", path.c_str());
         return 1;
     }
-    std::printf("levels %d-%d tuned in %.0f s with %d jobs\n", first, last, seconds, options.jobs);
+    std::printf("%zu levels tuned in %.0f s with %d jobs\n", levels.size(), seconds, options.jobs);
     return status;
 }

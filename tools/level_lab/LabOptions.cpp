@@ -13,8 +13,9 @@ bool number(const std::string& text, long long low, long long high, long long& v
     return error == std::errc() && at == end && value >= low && value <= high;
 }
 
-// "1-20,35,40-45" into the levels, ascending and each once.
-bool parseLevels(const std::string& text, std::vector<int>& levels) {
+}  // namespace
+
+bool LabOptions::parseLevels(const std::string& text, std::vector<int>& levels) {
     levels.clear();
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -38,8 +39,6 @@ bool parseLevels(const std::string& text, std::vector<int>& levels) {
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     return !levels.empty();
 }
-
-}  // namespace
 
 const char* LabOptions::usage() {
     return "usage: level_lab [options]\n"

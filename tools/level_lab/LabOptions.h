@@ -25,4 +25,6 @@ struct LabOptions {
     static bool parse(const std::vector<std::string>& args, LabOptions& options,
                       std::string& error);
     static const char* usage();
+    // "1-20,35,40-45" into the levels, ascending and each once; false when malformed.
+    static bool parseLevels(const std::string& text, std::vector<int>& levels);
 };
