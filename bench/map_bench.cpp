@@ -6,13 +6,12 @@
 
 #include <algorithm>
 
+#include "HeadlessDirector.h"
 #include "app/AppDelegate.h"
 #include "data/DataCenter.h"
-#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/View.h"
 #include "engine/storage/KeyValueStore.h"
 #include "screens/LayerSelectLevel.h"
 
@@ -22,13 +21,7 @@ constexpr float kFrame = 1.0f / 60;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 engine::Director* startGame() {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::View* view = engine::View::create();
-    view->setFrameSize(640, 1136);
-    director->setView(view);
-    engine::KeyValueStore::getInstance().openInMemory();
-    engine::RecordingAudioEngine::install();
+    engine::Director* director = resetHeadlessDirector();
     // Level 200 reached: the map opens in the middle of the strip.
     engine::KeyValueStore::getInstance().setStringForKey(
         "BUBBLE_DATA", R"({"currentLevel":200,"playTimes":300,"levels":[]})");

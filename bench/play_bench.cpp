@@ -6,14 +6,13 @@
 #include <sstream>
 #include <string>
 
+#include "HeadlessDirector.h"
 #include "app/AppDelegate.h"
 #include "data/DataCenter.h"
-#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/View.h"
 #include "engine/storage/KeyValueStore.h"
 #include "play/LayerBubbleLine.h"
 
@@ -40,13 +39,7 @@ std::string fullLevelText() {
 }
 
 void BM_WholeShotOnAFullBoard(benchmark::State& state) {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::View* view = engine::View::create();
-    view->setFrameSize(640, 1136);
-    director->setView(view);
-    engine::KeyValueStore::getInstance().openInMemory();
-    engine::RecordingAudioEngine::install();
+    engine::Director* director = resetHeadlessDirector();
     engine::KeyValueStore::getInstance().setStringForKey("LEVELCONFIG" + std::to_string(kLevel),
                                                          fullLevelText());
     AppDelegate::Services none{false, false, false, false};
