@@ -124,6 +124,17 @@ SdlTextureCache::Entry& SdlRenderer::pictureFor(const Texture& texture, Entry& e
     return entry;
 }
 
+SdlTextureCache::Entry* SdlRenderer::turnedPicture(const Texture& texture, const Entry& entry,
+                                                   const SDL_Rect& part, int width, int height,
+                                                   Color4B color, double angle, bool mirrored) {
+    // An opaque copy is not blended: its turned edge lands as it is, which an upright picture
+    // with see-through corners cannot give.
+    if ((angle == 0.0 && !mirrored) || (entry.opaque && color.a == 255))
+        return nullptr;
+    return textures_.derived(texture, entry,
+                             SdlTextureCache::Look{part, width, height, color, angle, mirrored});
+}
+
 bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
                        const std::array<SDL_FPoint, 4>& p, Color4B color) {
     if (!isWhole(source.getMinX()) || !isWhole(source.getMinY()) || !isWhole(source.size.width) ||
@@ -144,7 +155,7 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
     if (std::fabs(angle - quarter) < 1e-3)
         angle = quarter;
     // Down from the picture's top is clockwise of across unless the picture is mirrored.
-    const bool mirrored = across.x * down.y - across.y * down.x < 0;
+    bool mirrored = across.x * down.y - across.y * down.x < 0;
     SDL_Rect src{static_cast<int>(std::lround(source.getMinX())),
                  static_cast<int>(std::lround(source.getMinY())),
                  static_cast<int>(std::lround(source.size.width)),
@@ -166,11 +177,24 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
         if (dw <= 0 || dh <= 0)
             return true;
-        from = &pictureFor(texture, entry, src, dw, dh, color);
+        if (Entry* turned = turnedPicture(texture, entry, src, dw, dh, color, angle, mirrored)) {
+            // The turn is in the picture: copied upright where it lands.
+            from = turned;
+            dst = SDL_FRect{dst.x + static_cast<float>(turned->offset.x),
+                            dst.y + static_cast<float>(turned->offset.y),
+                            static_cast<float>(turned->width), static_cast<float>(turned->height)};
+            src = SDL_Rect{0, 0, turned->width, turned->height};
+            color = kPlain;
+            angle = 0.0;
+            mirrored = false;
+        } else {
+            from = &pictureFor(texture, entry, src, dw, dh, color);
+        }
         stats_.derived += from != &entry;
         scaleMode = angle != 0.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     }
     flush();
+    stats_.turned += angle != 0.0 || mirrored;
     textures_.prepare(*from, color, scaleMode);
     const int result = angle == 0.0 && !mirrored
                            ? SDL_RenderCopyF(renderer_, from->texture, &src, &dst)

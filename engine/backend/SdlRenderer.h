@@ -21,9 +21,9 @@ namespace engine {
 // only skewed quads and those cut at a fraction of a texel go out as SDL_RenderGeometry, and
 // consecutive ones of the same texture are sent in one call. Drawing in software, sprites drawn
 // within half a pixel of their texture's size are drawn at exactly that size on whole pixels,
-// which SDL copies without scaling; a look that stays the same gets a picture of its own (see
-// SdlTextureCache); a size that keeps changing is scaled with nearest sampling (one pass),
-// while turned pictures keep their smooth rotation.
+// which SDL copies without scaling; a look that stays the same, turned or not, gets a picture of
+// its own (see SdlTextureCache); a size that keeps changing is scaled with nearest sampling (one
+// pass), while pictures that keep turning are turned smoothly by SDL on every copy.
 class SdlRenderer : public Renderer {
 public:
     // Uploaded textures nobody drew for this many frames are released.
@@ -36,6 +36,7 @@ public:
         int geometryCalls = 0;  // SDL_RenderGeometry
         int geometryQuads = 0;  // quads in those calls
         int derived = 0;        // copies from a derived picture
+        int turned = 0;         // copies that SDL turns or mirrors as it draws them
     };
 
     // What the output is for.
@@ -97,6 +98,10 @@ private:
     // with `part` and `color` changed to fit it.
     Entry& pictureFor(const Texture& texture, Entry& entry, SDL_Rect& part, int width, int height,
                       Color4B& color);
+    // The picture of a turned or mirrored look that holds, with the turn and the whole look
+    // baked in (see SdlTextureCache); null while there is none.
+    Entry* turnedPicture(const Texture& texture, const Entry& entry, const SDL_Rect& part,
+                         int width, int height, Color4B color, double angle, bool mirrored);
     bool fill(const std::array<SDL_FPoint, 4>& pixels, Color4B color);
     // `entry` null: a coloured quad.
     void addGeometry(Entry* entry, const std::array<SDL_FPoint, 4>& pixels,

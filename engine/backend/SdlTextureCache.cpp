@@ -1,7 +1,10 @@
 #include "engine/backend/SdlTextureCache.h"
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
+#include "engine/backend/SoftwareTurn.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Texture.h"
 
@@ -56,10 +59,11 @@ std::size_t SdlTextureCache::KeyHash::operator()(const Key& key) const {
     const Look& l = key.look;
     const Color4B& m = l.modulation;
     const int modulation = (m.r << 24) | (m.g << 16) | (m.b << 8) | m.a;
-    for (int v : {l.part.x, l.part.y, l.part.w, l.part.h, l.width, l.height, modulation}) {
+    for (int v : {l.part.x, l.part.y, l.part.w, l.part.h, l.width, l.height, modulation,
+                  static_cast<int>(l.mirrored)}) {
         h = h * 1000003u ^ std::hash<int>()(v);
     }
-    return h;
+    return h * 1000003u ^ std::hash<double>()(l.angle);
 }
 
 void SdlTextureCache::adopt(Entry& entry, SDL_Texture* texture, bool opaque, int width,
@@ -124,9 +128,17 @@ SdlTextureCache::Entry* SdlTextureCache::get(const Texture& texture) {
 }
 
 // The part cut out with its modulation applied (a blit without blending copies the modulated
-// texels, alpha included), then scaled smoothly to the drawn size.
-SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool opaque) {
-    const Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
+// texels, alpha included), then scaled smoothly to the drawn size, then turned as a copy would
+// turn it (smoothly, unless it is only mirrored).
+SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool opaque,
+                                   SDL_Point& offset) {
+    const bool plain = look.width == look.part.w && look.height == look.part.h &&
+                       look.modulation == kPlain;
+    // A copy that SDL turns itself it first cuts out as ARGB8888, unless it comes from a picture
+    // of its own (scaled or tinted); a turned picture is made the same way.
+    const Uint32 format =
+        opaque ? opaqueFormat_
+               : (look.turned() && plain ? Uint32{SDL_PIXELFORMAT_ARGB8888} : alphaFormat_);
     SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, look.part.w, look.part.h, 32, format);
     SDL_Surface* sized =
         look.width == look.part.w && look.height == look.part.h
@@ -144,7 +156,19 @@ SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool 
     SDL_Rect part = look.part;
     if (cut && SDL_BlitSurface(surface, &part, cut, nullptr) == 0 &&
         (!sized || SDL_SoftStretchLinear(cut, nullptr, sized, nullptr) == 0)) {
-        texture = SDL_CreateTextureFromSurface(renderer_, sized ? sized : cut);
+        SDL_Surface* flat = sized ? sized : cut;
+        if (!look.turned()) {
+            texture = SDL_CreateTextureFromSurface(renderer_, flat);
+        } else {
+            const TurnedPicture turned = turnAsSoftwareCopies(
+                flat, look.angle, look.mirrored,
+                look.angle != 0.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            if (turned.surface) {
+                texture = SDL_CreateTextureFromSurface(renderer_, turned.surface);
+                offset = turned.offset;
+                SDL_FreeSurface(turned.surface);
+            }
+        }
     }
     SDL_SetSurfaceBlendMode(surface, blend);
     SDL_SetSurfaceColorMod(surface, r, g, b);
@@ -152,6 +176,17 @@ SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool 
     SDL_FreeSurface(cut);
     SDL_FreeSurface(sized);
     return texture;
+}
+
+// The drawn size, or the box that holds it at its turn.
+std::size_t SdlTextureCache::pixelsAtMost(const Look& look) {
+    if (!look.turned())
+        return static_cast<std::size_t>(look.width) * look.height;
+    const double radians = look.angle * std::numbers::pi / 180.0;
+    const double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+    const double w = look.width, h = look.height;
+    return static_cast<std::size_t>(std::ceil(w * c + h * s) + 2) *
+           static_cast<std::size_t>(std::ceil(w * s + h * c) + 2);
 }
 
 SdlTextureCache::Entry* SdlTextureCache::derived(const Texture& texture, const Entry& base,
@@ -168,20 +203,28 @@ SdlTextureCache::Entry* SdlTextureCache::derived(const Texture& texture, const E
         seen.frames = seen.lastFrame + 1 == frame_ ? seen.frames + 1 : 1;
         seen.lastFrame = frame_;
     }
-    const std::size_t pixels = static_cast<std::size_t>(look.width) * look.height;
     SDL_Surface* surface = texture.getSurface();
     if (seen.frames < framesBeforeMaking_ || !surface || look.width <= 0 || look.height <= 0 ||
-        derivedPixels_ + pixels > kMaxDerivedPixels) {
+        derivedPixels_ + pixelsAtMost(look) > kMaxDerivedPixels) {
         return nullptr;
     }
-    const bool opaque = base.opaque && look.modulation.a == 255;
-    SDL_Texture* made = make(surface, look, opaque);
-    if (!made)
+    // A turned picture has see-through corners.
+    const bool opaque = base.opaque && look.modulation.a == 255 && !look.turned();
+    SDL_Point offset{0, 0};
+    SDL_Texture* made = make(surface, look, opaque, offset);
+    int width = 0, height = 0;
+    if (!made || SDL_QueryTexture(made, nullptr, nullptr, &width, &height) != 0) {
+        if (made)
+            SDL_DestroyTexture(made);
+        // Not tried again every frame: the look must hold as long again first.
+        seen.frames = 0;
         return nullptr;
+    }
     candidates_.erase(key);
-    derivedPixels_ += pixels;
+    derivedPixels_ += static_cast<std::size_t>(width) * height;
     Entry& entry = derived_[key];
-    adopt(entry, made, opaque, look.width, look.height);
+    adopt(entry, made, opaque, width, height);
+    entry.offset = offset;
     return &entry;
 }
 

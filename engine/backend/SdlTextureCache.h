@@ -15,10 +15,11 @@ class Texture;
 // The SDL textures an SdlRenderer draws with: one per engine texture, uploaded on first use and
 // released once unused for a while. Drawing in software, textures are kept in the output's own
 // channel order (without alpha when every texel is opaque), which SDL copies with its fast
-// blitters, and a part of a texture drawn the same way (size, tint, opacity) for several frames
-// running gets a picture of its own with that look baked in: scaled smoothly, tinted, so that
-// SDL copies it as it is. A look that keeps changing (a fade, a swelling title) is left to
-// SDL's per-copy modulation and scaling.
+// blitters, and a part of a texture drawn the same way (size, tint, opacity, turn) for several
+// frames running gets a picture of its own with that look baked in: scaled smoothly, tinted,
+// turned as SDL turns a copy, so that SDL copies it as it is, upright. A look that keeps
+// changing (a fade, a swelling title, a turning wheel) is left to SDL's per-copy modulation,
+// scaling and turning.
 class SdlTextureCache {
 public:
     struct Entry {
@@ -31,16 +32,22 @@ public:
         Color4B modulation{255, 255, 255, 255};
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+        // A turned look's picture: where its top left lies from the top left of the upright
+        // rectangle it is drawn for, in pixels.
+        SDL_Point offset{0, 0};
     };
     // How a part of a texture is drawn.
     struct Look {
         SDL_Rect part;      // texture pixels
-        int width, height;  // drawn size in pixels
+        int width, height;  // drawn size in pixels, before the turn
         Color4B modulation;
+        double angle = 0.0;     // degrees clockwise about the centre
+        bool mirrored = false;  // flipped upside down before the turn
+        bool turned() const { return angle != 0.0 || mirrored; }
         bool operator==(const Look& o) const {
             return part.x == o.part.x && part.y == o.part.y && part.w == o.part.w &&
                    part.h == o.part.h && width == o.width && height == o.height &&
-                   modulation == o.modulation;
+                   modulation == o.modulation && angle == o.angle && mirrored == o.mirrored;
         }
     };
 
@@ -90,8 +97,10 @@ private:
         int frames = 0;
     };
 
+    static std::size_t pixelsAtMost(const Look& look);
     SDL_Texture* upload(SDL_Surface* surface, bool opaque);
-    SDL_Texture* make(SDL_Surface* surface, const Look& look, bool opaque);
+    // A turned look's picture gets its offset.
+    SDL_Texture* make(SDL_Surface* surface, const Look& look, bool opaque, SDL_Point& offset);
     void adopt(Entry& entry, SDL_Texture* texture, bool opaque, int width, int height);
 
     SDL_Renderer* renderer_;

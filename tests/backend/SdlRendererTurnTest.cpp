@@ -1,0 +1,277 @@
+// Turned pictures drawn in software, as the window draws them: a turned (or mirrored) look that
+// holds for several frames is copied upright from a picture of its own with the turn baked in,
+// and shows what SDL's own turn showed; any change of the look shows in the very next frame.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/EngineHarness.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/core/RefPtr.h"
+#include "engine/resource/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using engine::Color3B;
+
+// The output: 96 x 96 pixels for 96 design points, in the window's pixel format.
+constexpr int kSide = 96;
+constexpr Uint32 kWindowFormat = SDL_PIXELFORMAT_RGB888;
+
+// A w x h picture, each texel from `texel(x, y)` as RGBA.
+engine::Texture* picture(int w, int h, const std::function<SDL_Color(int, int)>& texel,
+                         const char* name) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            const SDL_Color c = texel(x, y);
+            row[4 * x] = c.r, row[4 * x + 1] = c.g, row[4 * x + 2] = c.b, row[4 * x + 3] = c.a;
+        }
+    }
+    return engine::Texture::createFromSurface(s, name);
+}
+
+// A bubble-like oval: colours running across and down, opaque inside, its edge fading out over
+// a few texels, nothing in the corners.
+engine::Texture* oval(const char* name, Uint8 blue) {
+    return picture(
+        22, 16,
+        [blue](int x, int y) {
+            const double dx = (x + 0.5 - 11) / 11, dy = (y + 0.5 - 8) / 8;
+            const double edge = (1.0 - std::hypot(dx, dy)) * 4;
+            const auto alpha = static_cast<Uint8>(std::clamp(edge, 0.0, 1.0) * 255);
+            return SDL_Color{static_cast<Uint8>(40 + 9 * x), static_cast<Uint8>(230 - 12 * y),
+                             blue, alpha};
+        },
+        name);
+}
+
+// What the output shows: one 0xRRGGBB value a pixel.
+using Pixels = std::vector<Uint32>;
+
+// The largest difference of one colour channel between two pictures.
+int largestDifference(const Pixels& a, const Pixels& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            const int da = static_cast<int>((a[i] >> shift) & 0xff);
+            const int db = static_cast<int>((b[i] >> shift) & 0xff);
+            largest = std::max(largest, std::abs(da - db));
+        }
+    }
+    return largest;
+}
+
+// A scene of an opaque background that varies from pixel to pixel (so that every blended
+// texel shows) and one sprite over it, drawn by the director into a software renderer.
+class SdlRendererTurnTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, kWindowFormat);
+        ASSERT_NE(surface_, nullptr);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(sdl_, nullptr);
+        auto* scene = engine::Scene::create();
+        ground_ = picture(
+            kSide, kSide,
+            [](int x, int y) {
+                return SDL_Color{static_cast<Uint8>(x * 2), static_cast<Uint8>(255 - y * 2),
+                                 static_cast<Uint8>((x * y) % 251), 255};
+            },
+            "ground");
+        auto* background = engine::Sprite::createWithTexture(ground_.get());
+        background->setPosition(kSide / 2.0f, kSide / 2.0f);
+        scene->addChild(background, -1);
+        oval_ = oval("oval", 120);
+        other_ = oval("other", 250);
+        sprite_ = engine::Sprite::createWithTexture(oval_.get());
+        sprite_->setPosition(47.0f, 49.0f);
+        scene->addChild(sprite_);
+        runScene(scene);
+        freshRenderer();
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->setRenderer(nullptr);
+        EngineTest::TearDown();
+        renderer_.reset();
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(surface_);
+    }
+
+    // The window's renderer, with no picture made yet.
+    void freshRenderer() {
+        engine::Director::getInstance()->setRenderer(nullptr);
+        renderer_ = std::make_unique<engine::SdlRenderer>(sdl_, kWindowFormat);
+        renderer_->setOutput(kSide, kSide, {}, static_cast<float>(kSide));
+        engine::Director::getInstance()->setRenderer(renderer_.get());
+    }
+    // Steps a frame that draws, whether anything changed or not.
+    Pixels drawNow() {
+        engine::Director::getInstance()->setNeedsDrawing();
+        step();
+        return pixels();
+    }
+    // Draws the frame again and again until the sprite's look has a picture of its own.
+    Pixels holdLook() {
+        for (int frame = 1; frame < engine::SdlTextureCache::kFramesBeforeMaking; ++frame)
+            drawNow();
+        return drawNow();
+    }
+    // The scene as it stands, drawn by a renderer that has made no picture: SDL turns the
+    // sprite itself.
+    Pixels drawnBySdl() {
+        engine::SdlRenderer once(sdl_, kWindowFormat);
+        once.setOutput(kSide, kSide, {}, static_cast<float>(kSide));
+        once.beginDrawing();
+        engine::Director::getInstance()->drawScene(once);
+        once.endDrawing();
+        return pixels();
+    }
+    // The background without the sprite.
+    Pixels groundAlone() {
+        sprite_->setVisible(false);
+        const Pixels ground = drawnBySdl();
+        sprite_->setVisible(true);
+        return ground;
+    }
+    Pixels pixels() {
+        SDL_RenderFlush(sdl_);
+        Pixels out;
+        for (int y = 0; y < kSide; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+            out.insert(out.end(), row, row + kSide);
+        }
+        for (Uint32& p : out) p &= 0xffffff;
+        return out;
+    }
+    const engine::SdlRenderer::Stats& stats() const { return renderer_->getFrameStats(); }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    engine::RefPtr<engine::Texture> ground_, oval_, other_;
+    engine::Sprite* sprite_ = nullptr;
+};
+
+// Turned, mirrored, faint, tinted, scaled: once the look has held its picture is copied
+// upright (SDL turns nothing) and the output is what SDL's own turn gave, to the pixel; a tint
+// or an opacity, which SDL applies after its turn and the picture before, rounds by 2 at most.
+TEST_F(SdlRendererTurnTest, AHeldTurnIsCopiedUprightAndShowsTheSame) {
+    struct Case {
+        const char* what;
+        float rotation;
+        bool mirrored;
+        std::uint8_t opacity;
+        Color3B colour;
+        float scale;
+        int tolerance;
+    };
+    const Color3B plain{255, 255, 255};
+    const Case cases[] = {
+        {"a slight turn", 7.0f, false, 255, plain, 1.0f, 0},
+        {"a quarter turn and a bit", 100.0f, false, 255, plain, 1.0f, 0},
+        {"a turn back", -161.5f, false, 255, plain, 1.0f, 0},
+        {"upside down", 0.0f, true, 255, plain, 1.0f, 0},
+        {"upside down and turned", 30.0f, true, 255, plain, 1.0f, 0},
+        {"faint and turned, as the wheel's ring", -30.0f, false, 56, plain, 1.0f, 2},
+        {"tinted and turned", 45.0f, false, 255, Color3B{255, 160, 60}, 1.0f, 2},
+        {"scaled and turned", 20.0f, false, 255, plain, 1.5f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sprite_->setRotation(c.rotation);
+        sprite_->setFlippedY(c.mirrored);
+        sprite_->setOpacity(c.opacity);
+        sprite_->setColor(c.colour);
+        sprite_->setScale(c.scale);
+        freshRenderer();
+        const Pixels bySdl = drawNow();
+        EXPECT_EQ(stats().turned, 1);
+        const Pixels held = holdLook();
+        EXPECT_EQ(stats().turned, 0);
+        EXPECT_EQ(stats().derived, 1);
+        EXPECT_EQ(renderer_->getDerivedPictureCount(), 1u);
+        EXPECT_LE(largestDifference(held, bySdl), c.tolerance);
+        EXPECT_NE(held, groundAlone());
+    }
+}
+
+// The wheel's ring at rest gets its picture; then each change of its look shows in the next
+// frame, which the change itself makes draw: a turn, an opacity, a tint, a size, another
+// picture or hiding it is drawn as SDL draws it, a move still from the picture (the same look,
+// its opacity baked in).
+TEST_F(SdlRendererTurnTest, AChangeOfATurnedLookShowsAtOnce) {
+    sprite_->setRotation(-30.0f);
+    sprite_->setOpacity(56);
+    const Pixels resting = holdLook();
+    ASSERT_EQ(stats().turned, 0);
+    // Standing still draws nothing at all.
+    const std::uint64_t drawn = engine::Director::getInstance()->getDrawnFrames();
+    step(5);
+    EXPECT_EQ(engine::Director::getInstance()->getDrawnFrames(), drawn);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+        int turnedBySdl;
+        int tolerance;
+    };
+    engine::Sprite* s = sprite_;
+    const Change changes[] = {
+        {"turned a little further", [s] { s->setRotation(-30.5f); },
+         [s] { s->setRotation(-30.0f); }, 1, 0},
+        {"brighter, as the ring while the wheel turns", [s] { s->setOpacity(235); },
+         [s] { s->setOpacity(56); }, 1, 0},
+        {"tinted", [s] { s->setColor({255, 80, 80}); }, [s] { s->setColor({255, 255, 255}); }, 1,
+         0},
+        {"grown", [s] { s->setScale(1.25f); }, [s] { s->setScale(1.0f); }, 1, 0},
+        {"another picture", [this, s] { s->setTexture(other_.get()); },
+         [this, s] { s->setTexture(oval_.get()); }, 1, 0},
+        {"hidden", [s] { s->setVisible(false); }, [s] { s->setVisible(true); }, 0, 0},
+        {"moved", [s] { s->setPosition(50.0f, 45.0f); }, [s] { s->setPosition(47.0f, 49.0f); },
+         0, 2},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        const std::uint64_t before = engine::Director::getInstance()->getDrawnFrames();
+        step();
+        ASSERT_EQ(engine::Director::getInstance()->getDrawnFrames(), before + 1);
+        const Pixels changed = pixels();
+        EXPECT_EQ(stats().turned, c.turnedBySdl);
+        EXPECT_NE(changed, resting);
+        EXPECT_LE(largestDifference(changed, drawnBySdl()), c.tolerance);
+        // Back to the resting look: its picture is still there, and used at once.
+        c.undo();
+        step();
+        EXPECT_EQ(stats().turned, 0);
+        EXPECT_EQ(pixels(), resting);
+    }
+}
+
+// An opaque picture is copied without blending, its turned edge landing as it is: SDL keeps
+// turning it, however long it holds.
+TEST_F(SdlRendererTurnTest, AnOpaqueTurnIsLeftToSdl) {
+    sprite_->setTexture(ground_.get());
+    sprite_->setScale(0.25f);
+    sprite_->setRotation(30.0f);
+    holdLook();
+    holdLook();
+    EXPECT_EQ(stats().turned, 1);
+    EXPECT_EQ(renderer_->getFrameStats().derived, 1) << "only its size has a picture";
+}
+
+}  // namespace
