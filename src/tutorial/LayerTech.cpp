@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "play/BBubble.h"
@@ -190,8 +189,11 @@ void LayerTech::showTechRound() {
     stage->removeAllChildren();
     panel->setVisible(true);
     setText(panel, "TEXT_HELP_ROTATE");
-    schedule([this](float dt) { tech4MoveBubble(dt); }, kWheelInterval,
-             engine::Scheduler::kRepeatForever, kWheelFirstDelay, kWheelKey);
+    // An action, not a timer, so that it stands still with every other animation.
+    runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::DelayTime::create(kWheelFirstDelay),
+        engine::CallFunc::create([this] { tech4MoveBubble(); }),
+        engine::DelayTime::create(kWheelInterval - kWheelFirstDelay))));
 }
 
 void LayerTech::pointAtBooster(const char* textKey, engine::Vec2 offset, engine::Node* picture,
@@ -227,7 +229,7 @@ void LayerTech::showTechAddBubble() {
                    engine::Sprite::createWithSpriteFrameName("Treasure_Chest.png"), {-50, 40});
 }
 
-void LayerTech::tech4MoveBubble(float) {
+void LayerTech::tech4MoveBubble() {
     engine::Node* stage = child(child(m_popup, "Panel2"), "Panel_turn");
     if (stage == nullptr) {
         return;

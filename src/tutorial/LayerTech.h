@@ -20,8 +20,6 @@ class Widget;
 class LayerTech : public engine::Layer {
 public:
     static constexpr const char* kLayoutFile = "TechLayer.csb";
-    // Scheduler key of the wheel demonstration.
-    static constexpr const char* kWheelKey = "tech4MoveBubble";
     // The level whose wheel the demonstration shows in miniature.
     static constexpr int kWheelLevel = 3;
     static constexpr float kWheelInterval = 5.0f;
@@ -48,7 +46,7 @@ public:
     void tech1CircleScale(engine::Node* hand, engine::Node* circle);
     // One run of the wheel demonstration: a fresh miniature of the level's wheel, a red bubble
     // shot into it, then the whole wheel turns once.
-    void tech4MoveBubble(float dt);
+    void tech4MoveBubble();
     void tech4Rotate(engine::Node* stage, const std::vector<BBubble*>& bubbles, BBubble* centre);
 
 private:

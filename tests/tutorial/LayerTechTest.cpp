@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "data/DataCenter.h"
+#include "engine/action/ActionManager.h"
 #include "engine/device/Device.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Panel.h"
@@ -363,6 +365,25 @@ TEST_F(LayerTechTest, WheelDemonstrationShowsOneMiniatureAtATime) {
         EXPECT_EQ(shot->getBubbleType(), BUBBLE_RED);
         EXPECT_LT(shot->getPositionY(), 200.0f) << run;
     }
+}
+
+// The demonstration is an animation like any other: stopping every action (as --freeze-at
+// does) holds the miniature where it stands, mid-turn, and no new run replaces it.
+TEST_F(LayerTechTest, WheelDemonstrationStandsStillWhenTheActionsStop) {
+    LayerTech* tech = addOverlay();
+    tech->showTech(5);
+    engine::Node* stage = part(tech, "Panel2/Panel_turn");
+    stepSeconds(1.5f);
+    const std::vector<BBubble*> bubbles = bubblesOn(stage);
+    ASSERT_FALSE(bubbles.empty());
+    engine::Director::getInstance()->getActionManager()->pauseAllTargets();
+    std::vector<float> turns;
+    for (BBubble* bubble : bubbles) turns.push_back(bubble->getRotation());
+    ASSERT_NE(turns.front(), 0.0f) << "mid-turn";
+    stepSeconds(6.0f);
+    ASSERT_EQ(bubblesOn(stage), bubbles);
+    for (std::size_t i = 0; i < bubbles.size(); ++i)
+        EXPECT_EQ(bubbles[i]->getRotation(), turns[i]) << i;
 }
 
 // A touch on the board goes through the hint: the overlay claims nothing.
