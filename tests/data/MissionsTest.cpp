@@ -173,7 +173,9 @@ TEST_F(MissionsTest, DesignRulesHold) {
             EXPECT_GT(config->getBoneCount(), 0);
             bones += config->getPlayType() == PLAY_TYPE_LINE;
         }
-        EXPECT_GE(config->getMaxUseBubble(), 12);
+        // Easy levels (the first 150 and every tenth) keep shots to spare; a hard one may
+        // have as few as 8.
+        EXPECT_GE(config->getMaxUseBubble(), want.level <= 150 || want.level % 10 == 0 ? 12 : 8);
     }
     EXPECT_EQ(steer, 96);
     EXPECT_EQ(bones, 120);

@@ -474,7 +474,8 @@ int designShots(const LevelDesigner::Level& level, const Plan& plan) {
     if (plan.id == 6 || plan.id == 9) {
         slack *= 1.2;  // room to try the boosters these levels teach
     }
-    return std::clamp(static_cast<int>(std::lround(estimate * slack)), 12, 90);
+    return std::clamp(static_cast<int>(std::lround(estimate * slack)),
+                      LevelDesigner::FEWEST_SHOTS, 90);
 }
 
 }  // namespace
@@ -597,7 +598,9 @@ LevelDesigner::Level LevelDesigner::designAttempt(int id, int attempt) {
     }
 
     if (plan.kind != Kind::Clear) {
-        const int wanted = id == 1 ? 3 : 3 + static_cast<int>(std::lround(plan.difficulty * 5.0));
+        int wanted = id == 1 ? 3 : 3 + static_cast<int>(std::lround(plan.difficulty * 5.0));
+        if (attempt >= FIRST_CROWDED_DRAW)
+            wanted += wanted / 2;
         placeBones(m, plan.kind, wanted, rng, attempt >= FIRST_BURIED_DRAW);
         level.bones = countColour(m, BONE) + countColour(m, -BONE);
     }

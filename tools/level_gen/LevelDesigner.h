@@ -31,8 +31,10 @@ public:
     };
 
     static constexpr int LEVEL_COUNT = 480;
-    // The shot limits a level may have.
+    // The shot limits a level may have; only a hard level (see LevelTuner) may have fewer
+    // than FEWEST_SHOTS, and none fewer than FEWEST_HARD_SHOTS.
     static constexpr int FEWEST_SHOTS = 12;
+    static constexpr int FEWEST_HARD_SHOTS = 8;
     static constexpr int MOST_SHOTS = 99;
 
     // What the level lab settled for a level (tools/level_gen/LevelTuner): which drawing of it
@@ -48,6 +50,8 @@ public:
     // Drawings from this one on bury the bones of bones and steer levels under other bubbles
     // instead of leaving them on the surface: harder boards for levels the lab finds too easy.
     static constexpr int FIRST_BURIED_DRAW = 3;
+    // Drawings from this one on also carry half as many bones again (buried as above).
+    static constexpr int FIRST_CROWDED_DRAW = 5;
     // One drawing of a level, with the designer's estimate of its shots.
     static Level designAttempt(int id, int attempt);
     // Problems with a designed level (empty when it is sound).

@@ -16,11 +16,11 @@ constexpr std::uint64_t kTuningSeries = 2;
 constexpr double kBandBelow = 0.15;
 constexpr double kBandAbove = 0.15;
 // Floors a tuning must clear whatever its target, with room for the report's attempts to
-// fall short of the tuning's: the careless bot must win sometimes, the careful one at least a
-// quarter of its attempts, and at least four in five on a breather (every tenth level).
-constexpr double kFewestCarelessWins = 0.3;
-constexpr double kFewestCarefulWins = 0.45;
-constexpr double kFewestBreatherWins = 0.95;
+// fall short of the tuning's: the careless bot must win now and then, the careful one at least
+// a quarter of its attempts, and at least four in five on a breather (every tenth level).
+constexpr double kFewestCarelessWins = 0.15;
+constexpr double kFewestCarefulWins = 0.30;
+constexpr double kFewestBreatherWins = 0.90;
 
 struct Measured {
     // Shots of every won attempt, with the most shots a level may have.
@@ -30,9 +30,7 @@ struct Measured {
 };
 
 struct Choice {
-    int shots = 0;
-    double careful = 0.0;
-    double careless = 0.0;
+    LevelTuner::Limit limit;
     // How far the careful win rate misses the target, see missOf().
     double miss = 1.0;
 };
@@ -50,30 +48,22 @@ bool floorsMet(int level, double careful, double careless) {
     return careless >= kFewestCarelessWins - 1e-9 && careful >= carefulFloor(level) - 1e-9;
 }
 
-// How far a choice misses the target; one below a floor misses by far, the more the further
+// How far a limit misses the target; one below a floor misses by far, the more the further
 // below it is.
-double missOf(int level, const Choice& c) {
-    double miss = std::fabs(c.careful - LevelTuner::target(level));
-    if (c.careless < kFewestCarelessWins - 1e-9)
-        miss += 1.0 + kFewestCarelessWins - c.careless;
-    if (c.careful < carefulFloor(level) - 1e-9)
-        miss += 1.0 + carefulFloor(level) - c.careful;
+double missOf(int level, const LevelTuner::Limit& l) {
+    double miss = std::fabs(l.careful - LevelTuner::target(level));
+    if (l.careless < kFewestCarelessWins - 1e-9)
+        miss += 1.0 + kFewestCarelessWins - l.careless;
+    if (l.careful < carefulFloor(level) - 1e-9)
+        miss += 1.0 + carefulFloor(level) - l.careful;
     return miss;
 }
 
-// The shot limit that brings the careful win rate closest to the target.
 Choice choose(int level, const Measured& m) {
-    Choice best;
-    for (int limit = LevelDesigner::FEWEST_SHOTS; limit <= LevelDesigner::MOST_SHOTS; ++limit) {
-        Choice c;
-        c.shots = limit;
-        c.careful = shareWithin(m.careful, limit, m.attempts);
-        c.careless = shareWithin(m.careless, limit, m.attempts);
-        c.miss = missOf(level, c);
-        if (c.miss < best.miss - 1e-9)
-            best = c;
-    }
-    return best;
+    Choice c;
+    c.limit = LevelTuner::chooseLimit(level, m.careful, m.careless, m.attempts);
+    c.miss = missOf(level, c.limit);
+    return c;
 }
 
 LevelDesigner::Level measuredDrawing(int level, int draw) {
@@ -88,15 +78,37 @@ LevelDesigner::Level measuredDrawing(int level, int draw) {
 double LevelTuner::target(int level) {
     if (level <= 20)
         return 0.97;
-    // From 92 % after the opening down to 42 % at the last level, with a breather every tenth
+    // From 92 % after the opening down to 40 % at the last level, with a breather every tenth
     // level and a lighter one at every fifth.
     const double progress = (level - 21) / static_cast<double>(LevelDesigner::LEVEL_COUNT - 21);
-    const double trend = 0.92 - 0.50 * progress;
+    const double trend = 0.92 - 0.52 * progress;
     if (level % 10 == 0)
-        return std::max(trend, 0.88);
+        return std::max(trend, 0.92);
     if (level % 5 == 0)
         return std::min(0.95, trend + 0.10);
     return trend;
+}
+
+int LevelTuner::fewestShots(int level) {
+    return target(level) >= 0.75 ? LevelDesigner::FEWEST_SHOTS : LevelDesigner::FEWEST_HARD_SHOTS;
+}
+
+LevelTuner::Limit LevelTuner::chooseLimit(int level, const std::vector<int>& carefulWins,
+                                          const std::vector<int>& carelessWins, int attempts) {
+    Limit best;
+    double bestMiss = 0.0;
+    for (int shots = fewestShots(level); shots <= LevelDesigner::MOST_SHOTS; ++shots) {
+        Limit l;
+        l.shots = shots;
+        l.careful = shareWithin(carefulWins, shots, attempts);
+        l.careless = shareWithin(carelessWins, shots, attempts);
+        const double miss = missOf(level, l);
+        if (best.shots == 0 || miss < bestMiss - 1e-9) {
+            best = l;
+            bestMiss = miss;
+        }
+    }
+    return best;
 }
 
 bool LevelTuner::inBand(int level, double careful) {
@@ -117,10 +129,10 @@ bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) 
         if (held == table.end() || held->second.careful < 0)
             continue;
         Choice c;
-        c.shots = held->second.tuning.shots;
-        c.careful = held->second.careful / 100.0;
-        c.careless = held->second.careless / 100.0;
-        c.miss = missOf(level, c);
+        c.limit.shots = held->second.tuning.shots;
+        c.limit.careful = held->second.careful / 100.0;
+        c.limit.careless = held->second.careless / 100.0;
+        c.miss = missOf(level, c.limit);
         best[level] = c;
         bestDraw[level] = held->second.tuning.draw;
     }
@@ -163,12 +175,12 @@ bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) 
                 best[level] = c;
                 bestDraw[level] = draw;
             }
-            const bool settled = floorsMet(level, best[level].careful, best[level].careless) &&
-                                 inBand(level, best[level].careful);
+            const bool settled = floorsMet(level, best[level].limit.careful, best[level].limit.careless) &&
+                                 inBand(level, best[level].limit.careful);
             std::printf(
                 "level %3d draw %d: shots %2d careful %3.0f%% careless %3.0f%% (target "
                 "%3.0f%%)%s\n",
-                level, draw, c.shots, c.careful * 100, c.careless * 100, target(level) * 100,
+                level, draw, c.limit.shots, c.limit.careful * 100, c.limit.careless * 100, target(level) * 100,
                 settled ? "" : ", out of its band");
             std::fflush(stdout);
             if (!settled)
@@ -179,10 +191,10 @@ bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) 
     for (const auto& [level, c] : best) {
         TunedLevel& t = table[level];
         t.tuning.draw = bestDraw[level];
-        t.tuning.shots = c.shots;
-        t.careful = static_cast<int>(std::lround(c.careful * 100));
-        t.careless = static_cast<int>(std::lround(c.careless * 100));
-        if (!inBand(level, c.careful) || !floorsMet(level, c.careful, c.careless))
+        t.tuning.shots = c.limit.shots;
+        t.careful = static_cast<int>(std::lround(c.limit.careful * 100));
+        t.careless = static_cast<int>(std::lround(c.limit.careless * 100));
+        if (!inBand(level, c.limit.careful) || !floorsMet(level, c.limit.careful, c.limit.careless))
             std::printf("level %3d stays out of its band: careful %d%%, careless %d%%\n", level,
                         t.careful, t.careless);
     }

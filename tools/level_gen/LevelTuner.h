@@ -24,8 +24,24 @@ public:
         int firstDraw = 0;
     };
 
+    // A shot limit and the win rates it gives, as shares of the attempts.
+    struct Limit {
+        int shots = 0;
+        double careful = 0.0;
+        double careless = 0.0;
+    };
+
     // The careful bot's target win rate for a level, as a share.
     static double target(int level);
+    // The fewest shots the level may have: a level the careful player should win three times
+    // in four or more keeps some to spare, however few it needs.
+    static int fewestShots(int level);
+    // The shot limit that brings the careful bot's win rate closest to the level's target while
+    // both bots keep their floors, from the shots each won attempt needed (with shots to spare)
+    // out of `attempts` attempts per bot. Where no limit keeps the floors, the one that misses
+    // them least.
+    static Limit chooseLimit(int level, const std::vector<int>& carefulWins,
+                             const std::vector<int>& carelessWins, int attempts);
     // Whether a careful win rate is inside the band of the level's target.
     static bool inBand(int level, double careful);
     // Whether a tuning the table holds is inside the level's band.

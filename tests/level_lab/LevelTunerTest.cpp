@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "LevelDesigner.h"
+#include "LevelTuner.h"
+
+namespace {
+
+constexpr int kAttempts = 20;
+
+// The shots of won attempts, one attempt winning at each of first..last.
+std::vector<int> winsFrom(int first, int last) {
+    std::vector<int> shots;
+    for (int s = first; s <= last; ++s) shots.push_back(s);
+    return shots;
+}
+
+struct LimitCase {
+    const char* what;
+    int level;
+    std::vector<int> careful;
+    std::vector<int> careless;
+    LevelTuner::Limit expected;
+};
+
+class ChooseLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ChooseLimitTest, SettlesTheShotsTheFloorsAndTheTargetAsk) {
+    const LimitCase& c = GetParam();
+    const LevelTuner::Limit got = LevelTuner::chooseLimit(c.level, c.careful, c.careless, kAttempts);
+    EXPECT_EQ(got.shots, c.expected.shots) << c.what;
+    EXPECT_DOUBLE_EQ(got.careful, c.expected.careful) << c.what;
+    EXPECT_DOUBLE_EQ(got.careless, c.expected.careless) << c.what;
+}
+
+// Level 301 aims at about 60 % for the careful bot, level 101 at about 83 %; level 470 is a
+// breather (at least 90 %).
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ChooseLimitTest,
+    ::testing::Values(
+        LimitCase{"the limit nearest the target", 301, winsFrom(10, 29), winsFrom(12, 31),
+                  {21, 0.60, 0.50}},
+        LimitCase{"the careless bot's floor raises the limit", 301, winsFrom(10, 29),
+                  {40, 45, 50, 60},
+                  {50, 1.0, 0.15}},
+        LimitCase{"a breather keeps nine careful wins in ten", 470, winsFrom(10, 29),
+                  winsFrom(12, 31), {27, 0.90, 0.80}},
+        LimitCase{"no limit below the fewest shots a hard level may have", 301,
+                  std::vector<int>(kAttempts, 3), std::vector<int>(kAttempts, 5),
+                  {LevelDesigner::FEWEST_HARD_SHOTS, 1.0, 1.0}},
+        LimitCase{"an easier level keeps shots to spare", 101, std::vector<int>(kAttempts, 3),
+                  std::vector<int>(kAttempts, 5), {LevelDesigner::FEWEST_SHOTS, 1.0, 1.0}},
+        LimitCase{"where no limit keeps the floors, the one that misses them least", 301,
+                  winsFrom(20, 23), {90}, {90, 0.20, 0.05}}));
+
+TEST(LevelTunerTest, TheTargetsFallFromTheOpeningToTheLastLevelWithBreathers) {
+    for (int level = 1; level <= 20; ++level) EXPECT_DOUBLE_EQ(LevelTuner::target(level), 0.97);
+    double previous = 1.0;
+    for (int level = 21; level <= LevelDesigner::LEVEL_COUNT; ++level) {
+        const double t = LevelTuner::target(level);
+        if (level % 10 == 0) {
+            EXPECT_GE(t, 0.92) << "breather " << level;
+        } else if (level % 5 == 0) {
+            EXPECT_NEAR(t, std::min(0.95, LevelTuner::target(level - 1) + 0.10), 0.01)
+                << "level " << level;
+        } else {
+            EXPECT_LT(t, previous) << "level " << level;
+            previous = t;
+        }
+    }
+    EXPECT_NEAR(LevelTuner::target(479), 0.40, 0.005);
+    EXPECT_TRUE(LevelTuner::inBand(479, 0.40));
+    EXPECT_FALSE(LevelTuner::inBand(479, 0.60));
+}
+
+TEST(LevelTunerTest, LaterDrawingsBuryTheBonesAndThenCarryMore) {
+    // Level 462 is a bones level late in the game.
+    const auto surface = LevelDesigner::designAttempt(462, 0);
+    const auto buried = LevelDesigner::designAttempt(462, LevelDesigner::FIRST_BURIED_DRAW);
+    const auto crowded = LevelDesigner::designAttempt(462, LevelDesigner::FIRST_CROWDED_DRAW);
+    ASSERT_EQ(surface.kind, LevelDesigner::Kind::Bones);
+    EXPECT_EQ(buried.bones, surface.bones);
+    EXPECT_EQ(crowded.bones, surface.bones + surface.bones / 2);
+    for (const auto& level : {surface, buried, crowded})
+        EXPECT_TRUE(LevelDesigner::check(level).empty()) << "drawing of level 462";
+}
+
+}  // namespace
