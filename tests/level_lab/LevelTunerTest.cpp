@@ -36,7 +36,7 @@ TEST_P(ChooseLimitTest, SettlesTheShotsTheFloorsAndTheTargetAsk) {
 }
 
 // Level 301 aims at about 60 % for the careful bot, level 101 at about 83 %; level 470 is a
-// breather (at least 90 %).
+// breather (at least 95 %).
 INSTANTIATE_TEST_SUITE_P(
     Levels, ChooseLimitTest,
     ::testing::Values(
@@ -44,9 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {21, 0.60, 0.50}},
         LimitCase{"the careless bot's floor raises the limit", 301, winsFrom(10, 29),
                   {40, 45, 50, 60},
-                  {50, 1.0, 0.15}},
-        LimitCase{"a breather keeps nine careful wins in ten", 470, winsFrom(10, 29),
-                  winsFrom(12, 31), {27, 0.90, 0.80}},
+                  {60, 1.0, 0.20}},
+        LimitCase{"a breather keeps nineteen careful wins in twenty", 470, winsFrom(10, 29),
+                  winsFrom(12, 31), {28, 0.95, 0.85}},
         LimitCase{"no limit below the fewest shots a hard level may have", 301,
                   std::vector<int>(kAttempts, 3), std::vector<int>(kAttempts, 5),
                   {LevelDesigner::FEWEST_HARD_SHOTS, 1.0, 1.0}},
@@ -85,6 +85,16 @@ TEST(LevelTunerTest, LaterDrawingsBuryTheBonesAndThenCarryMore) {
     EXPECT_EQ(crowded.bones, surface.bones + surface.bones / 2);
     for (const auto& level : {surface, buried, crowded})
         EXPECT_TRUE(LevelDesigner::check(level).empty()) << "drawing of level 462";
+}
+
+TEST(LevelTunerTest, LaterDrawingsOfABoardToClearTakeAColourFewerOnMoreRows) {
+    // Level 461 is cleared, with five colours.
+    const auto first = LevelDesigner::designAttempt(461, 0);
+    const auto plain = LevelDesigner::designAttempt(461, LevelDesigner::FIRST_PLAIN_DRAW);
+    ASSERT_EQ(first.kind, LevelDesigner::Kind::Clear);
+    EXPECT_EQ(plain.colours, first.colours - 1);
+    EXPECT_GT(plain.bubbles.size(), first.bubbles.size());
+    EXPECT_TRUE(LevelDesigner::check(plain).empty());
 }
 
 }  // namespace

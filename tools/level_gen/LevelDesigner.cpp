@@ -546,6 +546,11 @@ LevelDesigner::Level LevelDesigner::designAttempt(int id, int attempt) {
         plan.density = 1.0;
     } else if (id == 6 || id == 9) {
         plan.rows = 5;  // the lower board stays open for the booster hints
+    } else if (plan.kind == Kind::Clear && attempt >= FIRST_PLAIN_DRAW && plan.colours > 3) {
+        // One colour fewer on a taller board: it takes as many shots, but fewer of them are
+        // wasted on a colour that has nowhere to go, by a hasty player as by a careful one.
+        plan.colours -= 1;
+        plan.rows += 2;
     }
 
     Matrix m;

@@ -52,6 +52,8 @@ public:
     static constexpr int FIRST_BURIED_DRAW = 3;
     // Drawings from this one on also carry half as many bones again (buried as above).
     static constexpr int FIRST_CROWDED_DRAW = 5;
+    // Drawings from this one on give a level to be cleared one colour fewer and two rows more.
+    static constexpr int FIRST_PLAIN_DRAW = 12;
     // One drawing of a level, with the designer's estimate of its shots.
     static Level designAttempt(int id, int attempt);
     // Problems with a designed level (empty when it is sound).
