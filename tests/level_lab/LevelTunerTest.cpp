@@ -29,7 +29,8 @@ class ChooseLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(ChooseLimitTest, SettlesTheShotsTheFloorsAndTheTargetAsk) {
     const LimitCase& c = GetParam();
-    const LevelTuner::Limit got = LevelTuner::chooseLimit(c.level, c.careful, c.careless, kAttempts);
+    const LevelTuner::Limit got =
+        LevelTuner::chooseLimit(c.level, c.careful, c.careless, kAttempts);
     EXPECT_EQ(got.shots, c.expected.shots) << c.what;
     EXPECT_DOUBLE_EQ(got.careful, c.expected.careful) << c.what;
     EXPECT_DOUBLE_EQ(got.careless, c.expected.careless) << c.what;
@@ -39,21 +40,36 @@ TEST_P(ChooseLimitTest, SettlesTheShotsTheFloorsAndTheTargetAsk) {
 // breather (at least 95 %).
 INSTANTIATE_TEST_SUITE_P(
     Levels, ChooseLimitTest,
-    ::testing::Values(
-        LimitCase{"the limit nearest the target", 301, winsFrom(10, 29), winsFrom(12, 31),
-                  {21, 0.60, 0.50}},
-        LimitCase{"the careless bot's floor raises the limit", 301, winsFrom(10, 29),
-                  {40, 45, 50, 60},
-                  {60, 1.0, 0.20}},
-        LimitCase{"a breather keeps nineteen careful wins in twenty", 470, winsFrom(10, 29),
-                  winsFrom(12, 31), {28, 0.95, 0.85}},
-        LimitCase{"no limit below the fewest shots a hard level may have", 301,
-                  std::vector<int>(kAttempts, 3), std::vector<int>(kAttempts, 5),
-                  {LevelDesigner::FEWEST_HARD_SHOTS, 1.0, 1.0}},
-        LimitCase{"an easier level keeps shots to spare", 101, std::vector<int>(kAttempts, 3),
-                  std::vector<int>(kAttempts, 5), {LevelDesigner::FEWEST_SHOTS, 1.0, 1.0}},
-        LimitCase{"where no limit keeps the floors, the one that misses them least", 301,
-                  winsFrom(20, 23), {90}, {90, 0.20, 0.05}}));
+    ::testing::Values(LimitCase{"the limit nearest the target",
+                                301,
+                                winsFrom(10, 29),
+                                winsFrom(12, 31),
+                                {21, 0.60, 0.50}},
+                      LimitCase{"the careless bot's floor raises the limit",
+                                301,
+                                winsFrom(10, 29),
+                                {40, 45, 50, 60},
+                                {60, 1.0, 0.20}},
+                      LimitCase{"a breather keeps nineteen careful wins in twenty",
+                                470,
+                                winsFrom(10, 29),
+                                winsFrom(12, 31),
+                                {28, 0.95, 0.85}},
+                      LimitCase{"no limit below the fewest shots a hard level may have",
+                                301,
+                                std::vector<int>(kAttempts, 3),
+                                std::vector<int>(kAttempts, 5),
+                                {LevelDesigner::FEWEST_HARD_SHOTS, 1.0, 1.0}},
+                      LimitCase{"an easier level keeps shots to spare",
+                                101,
+                                std::vector<int>(kAttempts, 3),
+                                std::vector<int>(kAttempts, 5),
+                                {LevelDesigner::FEWEST_SHOTS, 1.0, 1.0}},
+                      LimitCase{"where no limit keeps the floors, the one that misses them least",
+                                301,
+                                winsFrom(20, 23),
+                                {90},
+                                {90, 0.20, 0.05}}));
 
 TEST(LevelTunerTest, TheTargetsFallFromTheOpeningToTheLastLevelWithBreathers) {
     for (int level = 1; level <= 20; ++level) EXPECT_DOUBLE_EQ(LevelTuner::target(level), 0.97);

@@ -474,8 +474,8 @@ int designShots(const LevelDesigner::Level& level, const Plan& plan) {
     if (plan.id == 6 || plan.id == 9) {
         slack *= 1.2;  // room to try the boosters these levels teach
     }
-    return std::clamp(static_cast<int>(std::lround(estimate * slack)),
-                      LevelDesigner::FEWEST_SHOTS, 90);
+    return std::clamp(static_cast<int>(std::lround(estimate * slack)), LevelDesigner::FEWEST_SHOTS,
+                      90);
 }
 
 }  // namespace

@@ -29,12 +29,6 @@ struct Measured {
     int attempts = 0;
 };
 
-struct Choice {
-    LevelTuner::Limit limit;
-    // How far the careful win rate misses the target, see missOf().
-    double miss = 1.0;
-};
-
 double shareWithin(const std::vector<int>& shots, int limit, int attempts) {
     const auto n = std::count_if(shots.begin(), shots.end(), [limit](int s) { return s <= limit; });
     return attempts > 0 ? static_cast<double>(n) / attempts : 0.0;
@@ -59,11 +53,14 @@ double missOf(int level, const LevelTuner::Limit& l) {
     return miss;
 }
 
-Choice choose(int level, const Measured& m) {
-    Choice c;
-    c.limit = LevelTuner::chooseLimit(level, m.careful, m.careless, m.attempts);
-    c.miss = missOf(level, c.limit);
-    return c;
+// Whether a limit keeps the floors and brings the careful bot into the level's band.
+bool settledBy(int level, const LevelTuner::Limit& l) {
+    return floorsMet(level, l.careful, l.careless) && LevelTuner::inBand(level, l.careful);
+}
+
+// The limit a tuning in the table holds, with the win rates it was settled with.
+LevelTuner::Limit heldLimit(const TunedLevel& tuned) {
+    return {tuned.tuning.shots, tuned.careful / 100.0, tuned.careless / 100.0};
 }
 
 LevelDesigner::Level measuredDrawing(int level, int draw) {
@@ -117,23 +114,17 @@ bool LevelTuner::inBand(int level, double careful) {
 }
 
 bool LevelTuner::settled(int level, const TunedLevel& tuned) {
-    return tuned.careful >= 0 && floorsMet(level, tuned.careful / 100.0, tuned.careless / 100.0) &&
-           inBand(level, tuned.careful / 100.0);
+    return tuned.careful >= 0 && settledBy(level, heldLimit(tuned));
 }
 
 bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) {
-    std::map<int, Choice> best;
+    std::map<int, Limit> best;
     std::map<int, int> bestDraw;
     for (int level : options.levels) {
         const auto held = table.find(level);
         if (held == table.end() || held->second.careful < 0)
             continue;
-        Choice c;
-        c.limit.shots = held->second.tuning.shots;
-        c.limit.careful = held->second.careful / 100.0;
-        c.limit.careless = held->second.careless / 100.0;
-        c.miss = missOf(level, c.limit);
-        best[level] = c;
+        best[level] = heldLimit(held->second);
         bestDraw[level] = held->second.tuning.draw;
     }
     std::vector<int> pending = options.levels;
@@ -170,17 +161,17 @@ bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) 
                 sound;
         std::vector<int> again;
         for (int level : pending) {
-            const Choice c = choose(level, measured[level]);
-            if (!best.contains(level) || c.miss < best[level].miss) {
+            const Measured& m = measured[level];
+            const Limit c = chooseLimit(level, m.careful, m.careless, m.attempts);
+            if (!best.contains(level) || missOf(level, c) < missOf(level, best[level])) {
                 best[level] = c;
                 bestDraw[level] = draw;
             }
-            const bool settled = floorsMet(level, best[level].limit.careful, best[level].limit.careless) &&
-                                 inBand(level, best[level].limit.careful);
+            const bool settled = settledBy(level, best[level]);
             std::printf(
                 "level %3d draw %d: shots %2d careful %3.0f%% careless %3.0f%% (target "
                 "%3.0f%%)%s\n",
-                level, draw, c.limit.shots, c.limit.careful * 100, c.limit.careless * 100, target(level) * 100,
+                level, draw, c.shots, c.careful * 100, c.careless * 100, target(level) * 100,
                 settled ? "" : ", out of its band");
             std::fflush(stdout);
             if (!settled)
@@ -191,10 +182,10 @@ bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) 
     for (const auto& [level, c] : best) {
         TunedLevel& t = table[level];
         t.tuning.draw = bestDraw[level];
-        t.tuning.shots = c.limit.shots;
-        t.careful = static_cast<int>(std::lround(c.limit.careful * 100));
-        t.careless = static_cast<int>(std::lround(c.limit.careless * 100));
-        if (!inBand(level, c.limit.careful) || !floorsMet(level, c.limit.careful, c.limit.careless))
+        t.tuning.shots = c.shots;
+        t.careful = static_cast<int>(std::lround(c.careful * 100));
+        t.careless = static_cast<int>(std::lround(c.careless * 100));
+        if (!settledBy(level, c))
             std::printf("level %3d stays out of its band: careful %d%%, careless %d%%\n", level,
                         t.careful, t.careless);
     }
