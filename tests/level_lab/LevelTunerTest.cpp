@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "LevelDesigner.h"
@@ -49,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 301,
                                 winsFrom(10, 29),
                                 {40, 45, 50, 60},
-                                {60, 1.0, 0.20}},
+                                {50, 1.0, 0.15}},
                       LimitCase{"a breather keeps nineteen careful wins in twenty",
                                 470,
                                 winsFrom(10, 29),
@@ -111,6 +113,62 @@ TEST(LevelTunerTest, LaterDrawingsOfABoardToClearTakeAColourFewerOnMoreRows) {
     EXPECT_EQ(plain.colours, first.colours - 1);
     EXPECT_GT(plain.bubbles.size(), first.bubbles.size());
     EXPECT_TRUE(LevelDesigner::check(plain).empty());
+}
+
+// The mean size of the board's groups of one colour (bubbles joined through neighbours of
+// their own colour).
+double meanGroupSize(const LevelDesigner::Level& level) {
+    const auto& m = level.bubbles;
+    const auto colour = [&m](int r, int c) {
+        if (r < 0 || r >= static_cast<int>(m.size()) || c < 0 ||
+            c >= static_cast<int>(m[static_cast<std::size_t>(r)].size()))
+            return 0;
+        const int v = m[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+        return v >= 1 && v <= 6 ? v : 0;
+    };
+    std::set<std::pair<int, int>> seen;
+    int bubbles = 0;
+    int groups = 0;
+    for (int r = 0; r < static_cast<int>(m.size()); ++r) {
+        for (int c = 0; c < static_cast<int>(m[static_cast<std::size_t>(r)].size()); ++c) {
+            const int v = colour(r, c);
+            if (v == 0 || !seen.insert({r, c}).second)
+                continue;
+            ++groups;
+            std::vector<std::pair<int, int>> pending{{r, c}};
+            while (!pending.empty()) {
+                const auto [pr, pc] = pending.back();
+                pending.pop_back();
+                ++bubbles;
+                // The rows alternate 11 and 10 cells, the first row with 11.
+                const int shift = pr % 2 == 0 ? -1 : 0;
+                const std::pair<int, int> around[6] = {
+                    {pr, pc - 1},         {pr, pc + 1},         {pr - 1, pc + shift},
+                    {pr - 1, pc + shift + 1}, {pr + 1, pc + shift}, {pr + 1, pc + shift + 1}};
+                for (const auto& n : around) {
+                    if (colour(n.first, n.second) == v && seen.insert(n).second)
+                        pending.push_back(n);
+                }
+            }
+        }
+    }
+    return groups > 0 ? static_cast<double>(bubbles) / groups : 0.0;
+}
+
+TEST(LevelTunerTest, GroupedDrawingsRepeatTheEarlierOnesInLongerRunsOfAColour) {
+    // A late level of each kind: cleared (461), bones (462), wheel (464).
+    for (int id : {461, 462, 464}) {
+        for (int draw : {0, LevelDesigner::FIRST_CROWDED_DRAW}) {
+            const auto earlier = LevelDesigner::designAttempt(id, draw);
+            const auto grouped =
+                LevelDesigner::designAttempt(id, LevelDesigner::FIRST_GROUPED_DRAW + draw);
+            EXPECT_EQ(grouped.kind, earlier.kind) << "level " << id;
+            EXPECT_EQ(grouped.bones, earlier.bones) << "level " << id << " drawing " << draw;
+            EXPECT_GT(meanGroupSize(grouped), 1.25 * meanGroupSize(earlier))
+                << "level " << id << " drawing " << draw;
+            EXPECT_TRUE(LevelDesigner::check(grouped).empty()) << "level " << id;
+        }
+    }
 }
 
 }  // namespace

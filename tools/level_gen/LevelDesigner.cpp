@@ -26,6 +26,8 @@ constexpr int HUB = 20;
 constexpr int kHubRow = 6;
 constexpr int kHubCol = 5;
 constexpr double kMaxWheel = 4.0;
+// The chance a cell takes a neighbour's colour on a grouped drawing.
+constexpr double kGroupedClustering = 0.75;
 
 // Special bubbles are met one at a time, each first on a level of its own.
 struct Intro {
@@ -531,6 +533,13 @@ LevelDesigner::Level LevelDesigner::designAttempt(int id, int attempt) {
     DesignRandom rng(kSeed ^ (static_cast<uint64_t>(id) * 0x9E3779B97F4A7C15ull) ^
                      (static_cast<uint64_t>(attempt) << 48));
     Plan plan = makePlan(id);
+    // A grouped drawing repeats an earlier drawing's kind of board in big groups of a colour:
+    // more of the shots a hasty player picks are nearly as good as the best one, so the shot
+    // limit, not the player's care, makes it hard.
+    const bool grouped = attempt >= FIRST_GROUPED_DRAW;
+    const int variant = grouped ? attempt - FIRST_GROUPED_DRAW : attempt;
+    if (grouped)
+        plan.clustering = kGroupedClustering;
     Level level;
     level.id = id;
     level.kind = plan.kind;
@@ -546,7 +555,7 @@ LevelDesigner::Level LevelDesigner::designAttempt(int id, int attempt) {
         plan.density = 1.0;
     } else if (id == 6 || id == 9) {
         plan.rows = 5;  // the lower board stays open for the booster hints
-    } else if (plan.kind == Kind::Clear && attempt >= FIRST_PLAIN_DRAW && plan.colours > 3) {
+    } else if (plan.kind == Kind::Clear && variant >= FIRST_PLAIN_DRAW && plan.colours > 3) {
         // One colour fewer on a taller board: it takes as many shots, but fewer of them are
         // wasted on a colour that has nowhere to go, by a hasty player as by a careful one.
         plan.colours -= 1;
@@ -604,9 +613,9 @@ LevelDesigner::Level LevelDesigner::designAttempt(int id, int attempt) {
 
     if (plan.kind != Kind::Clear) {
         int wanted = id == 1 ? 3 : 3 + static_cast<int>(std::lround(plan.difficulty * 5.0));
-        if (attempt >= FIRST_CROWDED_DRAW)
+        if (variant >= FIRST_CROWDED_DRAW)
             wanted += wanted / 2;
-        placeBones(m, plan.kind, wanted, rng, attempt >= FIRST_BURIED_DRAW);
+        placeBones(m, plan.kind, wanted, rng, variant >= FIRST_BURIED_DRAW);
         level.bones = countColour(m, BONE) + countColour(m, -BONE);
     }
 

@@ -54,6 +54,9 @@ public:
     static constexpr int FIRST_CROWDED_DRAW = 5;
     // Drawings from this one on give a level to be cleared one colour fewer and two rows more.
     static constexpr int FIRST_PLAIN_DRAW = 12;
+    // Drawings from this one on are the drawings from 0 on again (new boards, bones buried and
+    // crowded as theirs), painted in long runs of one colour.
+    static constexpr int FIRST_GROUPED_DRAW = 16;
     // One drawing of a level, with the designer's estimate of its shots.
     static Level designAttempt(int id, int attempt);
     // Problems with a designed level (empty when it is sound).

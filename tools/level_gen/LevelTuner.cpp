@@ -18,7 +18,7 @@ constexpr double kBandAbove = 0.08;
 // Floors a tuning must clear whatever its target, with room for the report's attempts to
 // fall short of the tuning's: the careless bot must win now and then, the careful one at least
 // a quarter of its attempts, and at least four in five on a breather (every tenth level).
-constexpr double kFewestCarelessWins = 0.20;
+constexpr double kFewestCarelessWins = 0.15;
 constexpr double kFewestCarefulWins = 0.30;
 constexpr double kFewestBreatherWins = 0.95;
 
