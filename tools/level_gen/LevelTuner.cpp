@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint64_t kTuningSeries = 2;
 // The band about a target: the report's attempts differ from the tuning's.
 constexpr double kBandBelow = 0.15;
-constexpr double kBandAbove = 0.08;
+constexpr double kBandAbove = 0.05;
 // Floors a tuning must clear whatever its target, with room for the report's attempts to
 // fall short of the tuning's: the careless bot must win now and then, the careful one at least
 // a quarter of its attempts, and at least four in five on a breather (every tenth level).
