@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -91,6 +92,9 @@ TEST(LevelTunerTest, TheTargetsFallFromTheOpeningToTheLastLevelWithBreathers) {
     EXPECT_NEAR(LevelTuner::target(479), 0.40, 0.005);
     EXPECT_TRUE(LevelTuner::inBand(479, 0.40));
     EXPECT_FALSE(LevelTuner::inBand(479, 0.60));
+    // A breather is held to at least 95 %, above its target: winning every time is in its band.
+    EXPECT_TRUE(LevelTuner::inBand(470, 1.0));
+    EXPECT_FALSE(LevelTuner::inBand(470, 0.70));
 }
 
 TEST(LevelTunerTest, LaterDrawingsBuryTheBonesAndThenCarryMore) {
@@ -169,6 +173,31 @@ TEST(LevelTunerTest, GroupedDrawingsRepeatTheEarlierOnesInLongerRunsOfAColour) {
             EXPECT_TRUE(LevelDesigner::check(grouped).empty()) << "level " << id;
         }
     }
+}
+
+TEST(LevelTunerTest, ConfirmingKeepsTheDrawingAndSettlesTheLimitOnFreshSeeds) {
+    // Level 21 held with its drawing 2 and a limit far too generous; level 22 is not in the
+    // table and stays out of it.
+    std::map<int, TunedLevel> table;
+    table[21].tuning = {2, LevelDesigner::MOST_SHOTS};
+    LevelTuner::Options options;
+    options.levels = {21, 22};
+    options.attempts = 4;
+    ASSERT_TRUE(LevelTuner::confirm(options, table));
+    ASSERT_EQ(table.size(), 1u);
+    const TunedLevel& t = table.at(21);
+    EXPECT_EQ(t.tuning.draw, 2);
+    // Level 21 aims at 92 %: four careful wins in four is nearest, at the fewest shots that
+    // give them, so the limit comes down from 99.
+    EXPECT_EQ(t.careful, 100);
+    EXPECT_LT(t.tuning.shots, LevelDesigner::MOST_SHOTS);
+    EXPECT_GE(t.tuning.shots, LevelTuner::fewestShots(21));
+    EXPECT_GE(t.careless, 25);
+    // The same seeds give the same limit.
+    std::map<int, TunedLevel> again;
+    again[21].tuning = {2, 40};
+    ASSERT_TRUE(LevelTuner::confirm(options, again));
+    EXPECT_EQ(again.at(21).tuning.shots, t.tuning.shots);
 }
 
 }  // namespace

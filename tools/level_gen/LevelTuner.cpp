@@ -10,8 +10,10 @@
 
 namespace {
 
-// The lab's tuning attempts take a series of seeds of their own; the report takes series 1.
+// The lab's tuning attempts take a series of seeds of their own, and the confirmation of a
+// tuned level another; the report takes series 1.
 constexpr std::uint64_t kTuningSeries = 2;
+constexpr std::uint64_t kConfirmSeries = 3;
 // The band about a target: the report's attempts differ from the tuning's.
 constexpr double kBandBelow = 0.15;
 constexpr double kBandAbove = 0.05;
@@ -70,6 +72,44 @@ LevelDesigner::Level measuredDrawing(int level, int draw) {
     return LevelDesigner::design(level, &generous);
 }
 
+// Plays the given drawing of each level (level → drawing) with shots to spare, `attempts`
+// times per bot on the series of seeds. False when the lab could not play every attempt.
+bool measure(const std::map<int, int>& drawings, int attempts, int jobs, std::uint64_t series,
+             std::map<int, Measured>& measured) {
+    std::map<int, std::string> texts;
+    for (const auto& [level, draw] : drawings) texts[level] = measuredDrawing(level, draw).text();
+    std::vector<LabTask> tasks;
+    for (const auto& [level, draw] : drawings) {
+        for (int skill : {static_cast<int>(LabBot::Skill::Careful),
+                          static_cast<int>(LabBot::Skill::Careless)})
+            LabTask::addAttempts(tasks, level, skill, attempts);
+    }
+    const auto factory = [&texts, series]() -> LabPool::Runner {
+        auto game = std::make_shared<LabGame>();
+        for (const auto& [level, text] : texts) game->useLevelText(level, text);
+        return [game, series](int level, int skill, int attempt) {
+            return game->play(level, static_cast<LabBot::Skill>(skill), attempt, series);
+        };
+    };
+    return LabPool::run(tasks, jobs, factory, [&measured](const AttemptResult& r) {
+        Measured& m = measured[r.level];
+        if (r.skill == static_cast<int>(LabBot::Skill::Careful)) {
+            ++m.attempts;
+            if (r.won)
+                m.careful.push_back(r.shots);
+        } else if (r.won) {
+            m.careless.push_back(r.shots);
+        }
+    });
+}
+
+void enter(TunedLevel& tuned, int draw, const LevelTuner::Limit& limit) {
+    tuned.tuning.draw = draw;
+    tuned.tuning.shots = limit.shots;
+    tuned.careful = static_cast<int>(std::lround(limit.careful * 100));
+    tuned.careless = static_cast<int>(std::lround(limit.careless * 100));
+}
+
 }  // namespace
 
 double LevelTuner::target(int level) {
@@ -110,7 +150,9 @@ LevelTuner::Limit LevelTuner::chooseLimit(int level, const std::vector<int>& car
 
 bool LevelTuner::inBand(int level, double careful) {
     const double t = target(level);
-    return careful >= t - kBandBelow - 1e-9 && careful <= t + kBandAbove + 1e-9;
+    // A breather's floor lies above its target: its band reaches up from the floor.
+    const double top = std::max(t, carefulFloor(level)) + kBandAbove;
+    return careful >= t - kBandBelow - 1e-9 && careful <= top + 1e-9;
 }
 
 bool LevelTuner::settled(int level, const TunedLevel& tuned) {
@@ -131,34 +173,10 @@ bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) 
     bool sound = true;
     for (int draw = options.firstDraw; draw < options.firstDraw + options.draws && !pending.empty();
          ++draw) {
-        std::map<int, std::string> texts;
-        for (int level : pending) texts[level] = measuredDrawing(level, draw).text();
-        std::vector<LabTask> tasks;
-        for (int level : pending) {
-            for (int skill : {static_cast<int>(LabBot::Skill::Careful),
-                              static_cast<int>(LabBot::Skill::Careless)})
-                tasks.push_back({level, skill, 0, options.attempts});
-        }
+        std::map<int, int> drawings;
+        for (int level : pending) drawings[level] = draw;
         std::map<int, Measured> measured;
-        const auto factory = [&texts]() -> LabPool::Runner {
-            auto game = std::make_shared<LabGame>();
-            for (const auto& [level, text] : texts) game->useLevelText(level, text);
-            return [game](int level, int skill, int attempt) {
-                return game->play(level, static_cast<LabBot::Skill>(skill), attempt, kTuningSeries);
-            };
-        };
-        sound = LabPool::run(tasks, options.jobs, factory,
-                             [&measured](const AttemptResult& r) {
-                                 Measured& m = measured[r.level];
-                                 if (r.skill == static_cast<int>(LabBot::Skill::Careful)) {
-                                     ++m.attempts;
-                                     if (r.won)
-                                         m.careful.push_back(r.shots);
-                                 } else if (r.won) {
-                                     m.careless.push_back(r.shots);
-                                 }
-                             }) &&
-                sound;
+        sound = measure(drawings, options.attempts, options.jobs, kTuningSeries, measured) && sound;
         std::vector<int> again;
         for (int level : pending) {
             const Measured& m = measured[level];
@@ -181,13 +199,34 @@ bool LevelTuner::tune(const Options& options, std::map<int, TunedLevel>& table) 
     }
     for (const auto& [level, c] : best) {
         TunedLevel& t = table[level];
-        t.tuning.draw = bestDraw[level];
-        t.tuning.shots = c.shots;
-        t.careful = static_cast<int>(std::lround(c.careful * 100));
-        t.careless = static_cast<int>(std::lround(c.careless * 100));
+        enter(t, bestDraw[level], c);
         if (!settledBy(level, c))
             std::printf("level %3d stays out of its band: careful %d%%, careless %d%%\n", level,
                         t.careful, t.careless);
+    }
+    return sound;
+}
+
+bool LevelTuner::confirm(const Options& options, std::map<int, TunedLevel>& table) {
+    std::map<int, int> drawings;
+    for (int level : options.levels) {
+        const auto held = table.find(level);
+        if (held != table.end() && held->second.careful >= 0)
+            drawings[level] = held->second.tuning.draw;
+    }
+    std::map<int, Measured> measured;
+    const bool sound = measure(drawings, options.attempts, options.jobs, kConfirmSeries, measured);
+    for (const auto& [level, draw] : drawings) {
+        const Measured& m = measured[level];
+        const Limit c = chooseLimit(level, m.careful, m.careless, m.attempts);
+        TunedLevel& t = table[level];
+        std::printf("level %3d draw %d: shots %2d -> %2d careful %3d%% -> %3.0f%% careless %3d%% -> "
+                    "%3.0f%% (target %3.0f%%)%s\n",
+                    level, draw, t.tuning.shots, c.shots, t.careful, c.careful * 100, t.careless,
+                    c.careless * 100, target(level) * 100,
+                    settledBy(level, c) ? "" : ", out of its band");
+        std::fflush(stdout);
+        enter(t, draw, c);
     }
     return sound;
 }

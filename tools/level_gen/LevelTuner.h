@@ -51,4 +51,9 @@ public:
     // A level the table holds already keeps its tuning unless a drawing comes closer to the
     // target. False when the lab could not play every attempt.
     static bool tune(const Options& options, std::map<int, TunedLevel>& table);
+    // Plays the drawing each level of the options holds in `table` again on seeds the tuning
+    // never saw, and settles its limit on them: the tuning picks among drawings and limits by
+    // its own attempts, so what it picks tends to have looked harder there than it is. False
+    // when the lab could not play every attempt.
+    static bool confirm(const Options& options, std::map<int, TunedLevel>& table);
 };

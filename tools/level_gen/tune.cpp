@@ -1,7 +1,8 @@
 // level_tune DIR [--levels LIST] [--attempts N] [--jobs N] [--draws N] [--first-draw N]
-//                [--out-of-band]
+//                [--out-of-band] [--confirm]
 // Tunes the levels of LIST (e.g. 100,416-418; default 21-480) with the level lab and writes
-// DIR/tuning.tsv (with --out-of-band only those whose tuning in the table misses their band);
+// DIR/tuning.tsv (with --out-of-band only those whose tuning in the table misses their band;
+// with --confirm it keeps each level's drawing and settles its limit again on fresh seeds);
 // `level_gen write DIR` then writes the level files as tuned. A level the table does not hold
 // yet and the run does not tune is entered as its committed file in DIR has it.
 #include <algorithm>
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0].starts_with("--")) {
         std::fprintf(stderr,
                      "usage: level_tune DIR [--levels LIST] [--attempts N] "
-                     "[--jobs N] [--draws N] [--first-draw N] [--out-of-band]\n");
+                     "[--jobs N] [--draws N] [--first-draw N] [--out-of-band] [--confirm]\n");
         return 2;
     }
     const std::string dir = args[0];
@@ -73,10 +74,11 @@ int main(int argc, char** argv) {
     std::vector<int> levels;
     LabOptions::parseLevels("21-" + std::to_string(LevelDesigner::LEVEL_COUNT), levels);
     bool outOfBand = false;
+    bool confirm = false;
     for (std::size_t i = 1; i < args.size(); i += 2) {
         const std::string& a = args[i];
-        if (a == "--out-of-band") {
-            outOfBand = true;
+        if (a == "--out-of-band" || a == "--confirm") {
+            (a == "--confirm" ? confirm : outOfBand) = true;
             --i;
             continue;
         }
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
             options.levels.push_back(level);
     }
     const auto start = std::chrono::steady_clock::now();
-    if (!LevelTuner::tune(options, table))
+    if (!(confirm ? LevelTuner::confirm(options, table) : LevelTuner::tune(options, table)))
         status = 1;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

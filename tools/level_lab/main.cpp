@@ -63,12 +63,14 @@ int main(int argc, char** argv) {
     for (int level : options.levels) {
         for (LabBot::Skill skill : {LabBot::Skill::Careful, LabBot::Skill::Careless}) {
             if (skill == LabBot::Skill::Careful ? options.careful : options.careless)
-                tasks.push_back({level, static_cast<int>(skill), 0, options.attempts});
+                LabTask::addAttempts(tasks, level, static_cast<int>(skill), options.attempts);
         }
     }
     const auto start = std::chrono::steady_clock::now();
     LabReport report;
-    LabProgress progress(static_cast<int>(tasks.size()) * options.attempts, !options.quiet);
+    int attempts = 0;
+    for (const LabTask& task : tasks) attempts += task.count;
+    LabProgress progress(attempts, !options.quiet);
     const bool sound =
         LabPool::run(tasks, options.jobs, gameFactory(options), [&](const AttemptResult& result) {
             report.add(result);
@@ -115,7 +117,7 @@ int main(int argc, char** argv) {
     std::printf(
         "%zu levels, %d attempts in %.0f s with %d job%s; %d attempt%s the lab could not "
         "play out\n",
-        levels.size(), static_cast<int>(tasks.size()) * options.attempts, seconds, options.jobs,
+        levels.size(), attempts, seconds, options.jobs,
         options.jobs == 1 ? "" : "s", faults, faults == 1 ? "" : "s");
     if (!sound || faults > 0)
         status = 1;
