@@ -7,10 +7,10 @@
 #include <string>
 
 #include "HeadlessDirector.h"
+#include "HeadlessPlay.h"
 #include "app/AppDelegate.h"
 #include "data/DataCenter.h"
 #include "engine/core/Random.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kLevel = 200;
 constexpr int kRows = 30;
-constexpr float kFrame = 1.0f / 60;
+using headless_play::kFrame;
 
 // Thirty rows of four colours, the same every run: the board scrolls to show its lowest row.
 std::string fullLevelText() {
@@ -57,21 +57,10 @@ void BM_WholeShotOnAFullBoard(benchmark::State& state) {
         scene->addChild(layer);
         director->replaceScene(scene);
         // Enter, and let the opening scroll end.
-        for (int i = 0; i < 240 && layer->getGameStatus() != GAME_STATUS_READY; ++i)
-            director->step(kFrame);
+        headless_play::stepUntilReady(director, layer, 240);
         state.ResumeTiming();
 
-        engine::EventDispatcher* touches = director->getEventDispatcher();
-        touches->queueTouch(engine::TouchPhase::Began, aim);
-        director->step(kFrame);
-        touches->queueTouch(engine::TouchPhase::Ended, aim);
-        director->step(kFrame);
-        int shotFrames = 2;
-        while (layer->getGameStatus() != GAME_STATUS_READY && shotFrames < 1200) {
-            director->step(kFrame);
-            ++shotFrames;
-        }
-        frames += shotFrames;
+        frames += headless_play::shoot(director, layer, aim);
         benchmark::DoNotOptimize(layer->getScore());
     }
     state.counters["frames/shot"] =

@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include "HeadlessDirector.h"
+#include "HeadlessPlay.h"
 #include "app/AppDelegate.h"
 #include "data/DataCenter.h"
 #include "engine/backend/SdlRenderer.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "play/LayerBubbleSteer.h"
@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kLevel = 3;
-constexpr float kFrame = 1.0f / 60;
+using headless_play::kFrame;
 constexpr int kWidth = 640, kHeight = 1136;
 
 void BM_DrawTurnedWheelFrame(benchmark::State& state) {
@@ -37,16 +37,9 @@ void BM_DrawTurnedWheelFrame(benchmark::State& state) {
     auto* scene = engine::Scene::create();
     scene->addChild(layer);
     director->replaceScene(scene);
-    for (int i = 0; i < 240 && layer->getGameStatus() != GAME_STATUS_READY; ++i)
-        director->step(kFrame);
+    headless_play::stepUntilReady(director, layer, 240);
     // One shot up the middle; the wheel turns and comes to rest.
-    engine::EventDispatcher* touches = director->getEventDispatcher();
-    touches->queueTouch(engine::TouchPhase::Began, {320, 700});
-    director->step(kFrame);
-    touches->queueTouch(engine::TouchPhase::Ended, {320, 700});
-    director->step(kFrame);
-    for (int i = 0; i < 1200 && layer->getGameStatus() != GAME_STATUS_READY; ++i)
-        director->step(kFrame);
+    headless_play::shoot(director, layer, {320, 700});
     if (layer->getTotalTurn() == 0.0f) {
         state.SkipWithError("the shot did not turn the wheel");
         director->reset();

@@ -132,8 +132,8 @@ SdlTextureCache::Entry* SdlTextureCache::get(const Texture& texture) {
 // turn it (smoothly, unless it is only mirrored).
 SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool opaque,
                                    SDL_Point& offset) {
-    const bool plain = look.width == look.part.w && look.height == look.part.h &&
-                       look.modulation == kPlain;
+    const bool sameSize = look.width == look.part.w && look.height == look.part.h;
+    const bool plain = sameSize && look.modulation == kPlain;
     // A copy that SDL turns itself it first cuts out as ARGB8888, unless it comes from a picture
     // of its own (scaled or tinted); a turned picture is made the same way.
     const Uint32 format =
@@ -141,9 +141,7 @@ SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool 
                : (look.turned() && plain ? Uint32{SDL_PIXELFORMAT_ARGB8888} : alphaFormat_);
     SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, look.part.w, look.part.h, 32, format);
     SDL_Surface* sized =
-        look.width == look.part.w && look.height == look.part.h
-            ? nullptr
-            : SDL_CreateRGBSurfaceWithFormat(0, look.width, look.height, 32, format);
+        sameSize ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, look.width, look.height, 32, format);
     SDL_Texture* texture = nullptr;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     Uint8 r = 255, g = 255, b = 255, a = 255;

@@ -8,6 +8,7 @@
 
 #include "LevelDesigner.h"
 #include "LevelTuner.h"
+#include "play/BoardRules.h"
 
 namespace {
 
@@ -145,13 +146,9 @@ double meanGroupSize(const LevelDesigner::Level& level) {
                 pending.pop_back();
                 ++bubbles;
                 // The rows alternate 11 and 10 cells, the first row with 11.
-                const int shift = pr % 2 == 0 ? -1 : 0;
-                const std::pair<int, int> around[6] = {
-                    {pr, pc - 1},         {pr, pc + 1},         {pr - 1, pc + shift},
-                    {pr - 1, pc + shift + 1}, {pr + 1, pc + shift}, {pr + 1, pc + shift + 1}};
-                for (const auto& n : around) {
-                    if (colour(n.first, n.second) == v && seen.insert(n).second)
-                        pending.push_back(n);
+                for (Pos n : board_rules::neighbourCells(Pos{pr, pc}, pr % 2 == 0)) {
+                    if (colour(n.x, n.y) == v && seen.insert({n.x, n.y}).second)
+                        pending.push_back({n.x, n.y});
                 }
             }
         }
