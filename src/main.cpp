@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
     }
     engine::SessionRecorder recorder;
     if (!options.recordFile.empty()) {
-        if (!recorder.open(options.recordFile, error))
+        if (!session_files::mayRecordTo(options.recordFile, engine::Device::getDataDirectory(),
+                                        error) ||
+            !recorder.open(options.recordFile, error))
             return usageError(error);
         recorder.header().version = BUBBLE_VERSION;
         recorder.header().options = options.startOptions();

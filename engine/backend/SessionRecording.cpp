@@ -12,8 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kMagic = "bubble-session";
-
 // The shortest text that reads back as the same float.
 std::string number(float value) {
     char text[32];

@@ -29,6 +29,8 @@ namespace engine {
 // `\n`, `\r`, `\t`, `\\` and `\xHH` (a key also its spaces).
 struct SessionRecording {
     static constexpr int kFormat = 1;
+    // The first word of every recording.
+    static constexpr const char* kMagic = "bubble-session";
 
     enum class Event { Background, Foreground };
     struct Frame {

@@ -10,6 +10,11 @@ namespace session_files {
 // Reads a recording; false with "FILE: why" or "FILE:LINE: why" in `error`.
 bool readRecording(const std::string& path, engine::SessionRecording& out, std::string& error);
 
+// Whether --record may write FILE: never over the save of `dataFolder` (its store, the
+// store's journal, its lock), nor over an existing file that holds something other than a
+// recording. False with the reason in `error`.
+bool mayRecordTo(const std::string& path, const std::string& dataFolder, std::string& error);
+
 }  // namespace session_files
 
 // The data folder a replay plays in. Without --data-dir it is a new temporary folder, removed

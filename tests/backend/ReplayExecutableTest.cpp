@@ -239,3 +239,47 @@ TEST_F(ReplayExecutableTest, ARecordingThatCannotBeWrittenIsSaid) {
 }
 
 }  // namespace
+
+// --record never takes the save's own files, however the path names them, nor a file that
+// holds something else; it refuses before the game starts, and the save stays as it was.
+TEST_F(ReplayExecutableTest, ARecordingNeverWritesOverTheSaveOrAnotherFile) {
+    const Outcome first = run({"--headless", "--frames", "5", "--level", "1"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string save = slurp(dir_ / "data" / "bubble.sqlite");
+    const std::string record = stored("BUBBLE_DATA");
+    ASSERT_FALSE(record.empty());
+    const std::string analytics = slurp(dir_ / "data" / "analytics.jsonl");
+    std::ofstream(dir_ / "notes.txt") << "a player's own notes\n";
+    fs::create_symlink(dir_ / "data" / "bubble.sqlite", dir_ / "link.sqlite");
+    const struct {
+        const char* path;
+        const char* message;
+    } refused[] = {
+        {"data/bubble.sqlite", "--record would write over the save's file 'data/bubble.sqlite'"},
+        {"./data/../data/bubble.sqlite", "write over the save's file"},
+        {"link.sqlite", "write over the save's file"},
+        {"data/bubble.sqlite-journal", "write over the save's file"},
+        {"data/bubble.lock", "write over the save's file"},
+        {"notes.txt", "--record would write over 'notes.txt', which is not a recording"},
+        {"shots.txt", "which is not a recording"},
+        {"data/analytics.jsonl", "which is not a recording"},
+    };
+    for (const auto& c : refused) {
+        const Outcome o = run({"--headless", "--frames", "5", "--level", "1", "--record", c.path});
+        EXPECT_EQ(o.exitCode, 2) << c.path << "\n" << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << c.path << "\n" << o.err;
+    }
+    EXPECT_EQ(slurp(dir_ / "data" / "bubble.sqlite"), save);
+    EXPECT_EQ(stored("BUBBLE_DATA"), record);
+    EXPECT_EQ(slurp(dir_ / "notes.txt"), "a player's own notes\n");
+    EXPECT_EQ(slurp(dir_ / "data" / "analytics.jsonl"), analytics) << "a refused run started";
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "bubble.sqlite-journal"));
+
+    // A recording is recorded over, and an empty file is taken.
+    std::ofstream(dir_ / "empty.txt").close();
+    for (const char* path : {"session.txt", "session.txt", "empty.txt"}) {
+        const Outcome o = run({"--headless", "--frames", "5", "--record", path});
+        EXPECT_EQ(o.exitCode, 0) << path << "\n" << o.err;
+        EXPECT_EQ(slurp(dir_ / path).rfind("bubble-session 1\n", 0), 0u) << path;
+    }
+}
