@@ -32,7 +32,7 @@ int HeadlessRunner::run(Application& application, const RunScript& script) {
         if (player.isLastFrame(frame))
             break;
     }
-    return session.finish(last, player.exitCode());
+    return session.finish(last, player.finish());
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ public:
 
     // Puts a headless view into the director (unless one is set), launches the application and
     // steps script.frames frames (0: until the director ends), playing the script. Returns the
-    // exit code: ScriptPlayer::exitCode().
+    // exit code: ScriptPlayer::finish().
     static int run(Application& application, const RunScript& script);
 };
 

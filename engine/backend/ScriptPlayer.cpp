@@ -96,7 +96,17 @@ void ScriptPlayer::afterFrame(long frame) {
     }
 }
 
-int ScriptPlayer::exitCode() const {
+int ScriptPlayer::finish() {
+    for (; nextShot_ < script_.screenshots.size(); ++nextShot_, ++screenshotsFailed_) {
+        const auto& shot = script_.screenshots[nextShot_];
+        log("SCREENSHOT: the run ended before frame %ld; %s was not saved", shot.frame,
+            shot.path.c_str());
+    }
+    for (; nextDump_ < script_.dumps.size(); ++nextDump_, ++dumpsFailed_) {
+        const auto& dump = script_.dumps[nextDump_];
+        log("DUMP: the run ended before frame %ld; %s was not written", dump.frame,
+            dump.path.c_str());
+    }
     if (dumpsFailed_ > 0 || nodesMissing_ > 0)
         return kBadRun;
     return screenshotsFailed_ > 0 ? kNoScreenshot : 0;

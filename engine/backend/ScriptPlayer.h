@@ -24,8 +24,9 @@ public:
     // Screenshots and dumps of the frame just stepped, and the freeze.
     void afterFrame(long frame);
     bool isLastFrame(long frame) const { return script_.frames > 0 && frame >= script_.frames; }
-    // 0 when everything the script asked for happened.
-    int exitCode() const;
+    // At the end of the run: names every screenshot and dump the run ended before (the game
+    // quit first) and gives the exit code, 0 when everything the script asked for happened.
+    int finish();
 
 private:
     // False when the touch is to be left out.

@@ -233,7 +233,7 @@ int WindowRunner::run(Application& application, const RunScript& script) {
     }
     view->savePlacement();
     director->setRenderer(nullptr);
-    return session.finish(frame, player.exitCode());
+    return session.finish(frame, player.finish());
 }
 
 }  // namespace engine

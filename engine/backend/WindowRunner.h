@@ -14,7 +14,7 @@ class WindowRunner {
 public:
     // Launches the application (which creates the window view) and runs until the window is
     // closed, the director ends or script.frames frames have been shown. Returns the exit
-    // code: 1 when there is no window to run in, else ScriptPlayer::exitCode().
+    // code: 1 when there is no window to run in, else ScriptPlayer::finish().
     static int run(Application& application, const RunScript& script);
 };
 

@@ -171,6 +171,40 @@ TEST_F(ExecutableTest, InputNamesNodesAndDumpsShowTheScene) {
     EXPECT_TRUE(fs::exists(dir_ / "typo.json")) << "the run went on to its end";
 }
 
+// A game quit (the map menu's Quit Game) before a screenshot or dump frame ends the run early:
+// each one not written is named, and the exit code is that of a missing screenshot (1) or
+// dump (2).
+TEST_F(ExecutableTest, ARunThatEndsBeforeItsPicturesNamesEachAndSaysSoInItsExitCode) {
+    // A player who has played before: Play goes to the map.
+    storeKey("BUBBLE_DATA", R"({"currentLevel":4,"playTimes":3})");
+    std::ofstream(dir_ / "quit.txt") << "30 tap @Button_play\n150 tap @Button_menu\n"
+                                     << "220 tap @Image_exit\n";
+    const struct {
+        std::vector<std::string> asked;
+        int exitCode;
+        std::vector<std::string> said;
+    } cases[] = {
+        {{"--screenshot", "100:early.png", "--screenshot", "600:late.png"},
+         1,
+         {"SCREENSHOT: the run ended before frame 600; late.png was not saved"}},
+        {{"--dump", "700:late.json", "--screenshot", "800:later.png"},
+         2,
+         {"DUMP: the run ended before frame 700; late.json was not written",
+          "SCREENSHOT: the run ended before frame 800; later.png was not saved"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--lang", "en", "--input", "quit.txt"};
+        args.insert(args.end(), c.asked.begin(), c.asked.end());
+        const Outcome o = run(args);
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+        for (const std::string& line : c.said)
+            EXPECT_NE(o.err.find(line), std::string::npos) << o.err;
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "early.png")) << "what came before the end is written";
+    for (const char* file : {"late.png", "late.json", "later.png"})
+        EXPECT_FALSE(fs::exists(dir_ / file)) << file;
+}
+
 TEST_F(ExecutableTest, WindowRunsUnderXvfbAndExitsCleanly) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
