@@ -56,6 +56,27 @@ Size SdlWindowView::fitFrame(Size wanted, Size usable) {
                 std::max(1.0f, std::floor(wanted.height * scale)));
 }
 
+WindowPlacement SdlWindowView::fitWindow(WindowPlacement wanted, WindowPlacement usable,
+                                         Borders borders, bool centre) {
+    const int roomX = usable.x + borders.left;
+    const int roomY = usable.y + borders.top;
+    const int roomW = usable.width - borders.left - borders.right;
+    const int roomH = usable.height - borders.top - borders.bottom;
+    const Size frame = fitFrame(
+        Size(static_cast<float>(wanted.width), static_cast<float>(wanted.height)),
+        Size(static_cast<float>(std::max(roomW, 1)), static_cast<float>(std::max(roomH, 1))));
+    WindowPlacement fitted{wanted.x, wanted.y, static_cast<int>(frame.width),
+                           static_cast<int>(frame.height)};
+    if (centre) {
+        fitted.x = roomX + (roomW - fitted.width) / 2;
+        fitted.y = roomY + (roomH - fitted.height) / 2;
+    } else {
+        fitted.x = std::clamp(fitted.x, roomX, std::max(roomX, roomX + roomW - fitted.width));
+        fitted.y = std::clamp(fitted.y, roomY, std::max(roomY, roomY + roomH - fitted.height));
+    }
+    return fitted;
+}
+
 Vec2 SdlWindowView::windowToDesign(Vec2 windowPoint, Size windowSize, float designHeight,
                                    Vec2 visibleOrigin) {
     if (windowSize.height <= 0 || designHeight <= 0)
@@ -129,22 +150,20 @@ bool SdlWindowView::open(const std::string& title, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, surfaceAttributes.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surfaceAttributes.stencilBits);
 
-    Size usable;
-    SDL_Rect bounds;
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
-        usable = Size(static_cast<float>(bounds.w), static_cast<float>(bounds.h));
-    }
-    const Size frame =
-        fitFrame(Size(static_cast<float>(width), static_cast<float>(height)), usable);
-    WindowPlacement place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                          static_cast<int>(frame.width), static_cast<int>(frame.height)};
+    WindowPlacement place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    bool centre = true;
     if (!placementFile_.empty()) {
         const std::optional<WindowPlacement> kept = WindowPlacement::read(placementFile_);
         if (kept && onADisplay(*kept)) {
             place = *kept;
+            centre = false;
         } else if (kept) {
             log("WINDOW: the window's last place is on no display now; it opens in the middle");
         }
+    }
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && centre) {
+        place = fitWindow(place, {bounds.x, bounds.y, bounds.w, bounds.h}, {}, true);
     }
     // Smooth scaling when the window is not at scale 1.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -166,8 +185,29 @@ bool SdlWindowView::open(const std::string& title, int width, int height) {
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, SDL_GetWindowPixelFormat(window_));
     setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
                             ResolutionPolicy::FIXED_HEIGHT);
+    fitToDisplay(centre);
     updateFrameSize();
     return true;
+}
+
+void SdlWindowView::fitToDisplay(bool centre) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0)
+        return;
+    // Known once the window is shown and framed; none (zero) where nothing frames it.
+    Borders borders;
+    if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) != 0) {
+        borders = {};
+    }
+    const WindowPlacement now = windowPlacement();
+    const WindowPlacement fitted =
+        fitWindow(now, {bounds.x, bounds.y, bounds.w, bounds.h}, borders, centre);
+    if (fitted == now)
+        return;
+    SDL_SetWindowSize(window_, fitted.width, fitted.height);
+    SDL_SetWindowPosition(window_, fitted.x, fitted.y);
 }
 
 SdlWindowView::~SdlWindowView() {
@@ -190,15 +230,10 @@ void SdlWindowView::updateFrameSize() {
     if (w <= 0 || h <= 0)
         return;
     const Size output(static_cast<float>(w), static_cast<float>(h));
-    box_ = isFullscreen() ? letterbox(output, getDesignResolutionSize()) : Rect(Vec2(), output);
-    if (isFullscreen()) {
-        const SDL_Rect viewport{static_cast<int>(box_.origin.x), static_cast<int>(box_.origin.y),
-                                static_cast<int>(box_.size.width),
-                                static_cast<int>(box_.size.height)};
-        SDL_RenderSetViewport(sdlRenderer_, &viewport);
-    } else {
-        SDL_RenderSetViewport(sdlRenderer_, nullptr);
-    }
+    box_ = letterbox(output, getDesignResolutionSize());
+    const SDL_Rect viewport{static_cast<int>(box_.origin.x), static_cast<int>(box_.origin.y),
+                            static_cast<int>(box_.size.width), static_cast<int>(box_.size.height)};
+    SDL_RenderSetViewport(sdlRenderer_, &viewport);
     setFrameSize(box_.size.width, box_.size.height);
     // The same frame size in another place is drawn anew as well.
     Director::getInstance()->setNeedsDrawing();

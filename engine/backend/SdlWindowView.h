@@ -15,25 +15,38 @@ namespace engine {
 
 class SdlRenderer;
 
-// A resizable desktop window that shows the director's scenes. The frame size is the window's
-// drawable size in pixels, so the visible width follows the window under the fixed-height
-// policy; full screen, the frame is the largest box of the design's aspect in the middle of the
-// screen, black beside it. Mouse positions are converted to design points here.
+// A resizable desktop window that shows the director's scenes. In a window as in full screen
+// the frame is the largest box of the design's aspect in the middle of the drawable area, black
+// beside it, so every window shape shows the whole design. Mouse positions are converted to
+// design points here.
 class SdlWindowView : public View {
 public:
     // Used for the windows created after this call (the application reports them first).
     static void setSurfaceAttributes(const SurfaceAttributes& attributes);
 
     // Opens the window with a frame of width x height at scale 1, shrunk (aspect kept) when
-    // the screen is smaller. Null, logged, when there is no display or SDL fails. With a
-    // `placementFile` the window opens where that file says it was (WindowPlacement) when that
-    // place still lies on a display, and savePlacement() writes it there again.
+    // the screen's usable area (panels and the window's title bar left out) is smaller. Null,
+    // logged, when there is no display or SDL fails. With a `placementFile` the window opens
+    // where that file says it was (WindowPlacement) when that place still lies on a display,
+    // and savePlacement() writes it there again.
     static SdlWindowView* create(const std::string& title, int width, int height,
                                  const std::string& placementFile = {});
 
     // The largest size of the same aspect as `wanted` that fits `usable`, never larger than
     // `wanted` (whole pixels, at least 1 x 1).
     static Size fitFrame(Size wanted, Size usable);
+    // The decorations a window manager puts round a window, in pixels.
+    struct Borders {
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+    };
+    // `wanted` (the window's inside) shrunk, aspect kept, and moved so that it and its
+    // `borders` lie in `usable`; in the middle of it when `centre`, else as near its own place
+    // as it fits.
+    static WindowPlacement fitWindow(WindowPlacement wanted, WindowPlacement usable,
+                                     Borders borders, bool centre);
     // A point in window coordinates (origin top left, y down) of a window of `windowSize`
     // whose height shows `designHeight` points, as design points (origin lower left, y up).
     static Vec2 windowToDesign(Vec2 windowPoint, Size windowSize, float designHeight,
@@ -67,12 +80,15 @@ private:
     SdlWindowView() = default;
     ~SdlWindowView() override;
     bool open(const std::string& title, int width, int height);
+    // Once the window manager has framed the window, smaller and moved when its frame reaches
+    // out of the usable area of the display it is on.
+    void fitToDisplay(bool centre);
     WindowPlacement windowPlacement() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    // Where the frame sits in the drawable area, in pixels (all of it in a window).
+    // Where the frame sits in the drawable area, in pixels.
     Rect box_;
     std::string placementFile_;
     // The window's placement as it was when it went full screen.

@@ -31,6 +31,35 @@ TEST(SdlWindowViewTest, FrameShrinksToFitTheScreenKeepingItsAspect) {
     }
 }
 
+// A 1366 x 768 screen with a 32-pixel panel at the top: the window and its title bar fit below it.
+TEST(SdlWindowViewTest, AWindowAndItsTitleBarFitTheUsableArea) {
+    using engine::WindowPlacement;
+    struct Case {
+        const char* what;
+        WindowPlacement wanted;
+        SdlWindowView::Borders borders;
+        bool centre;
+        WindowPlacement expected;
+    };
+    const WindowPlacement usable{0, 32, 1366, 736};
+    const Case cases[] = {
+        {"first run", {0, 0, 640, 1136}, {30, 1, 1, 1}, true, {484, 62, 397, 705}},
+        {"nothing frames it", {0, 0, 640, 1136}, {}, true, {476, 32, 414, 736}},
+        {"a kept place that fits", {100, 200, 400, 500}, {30, 1, 1, 1}, false, {100, 200, 400, 500}},
+        {"a kept place reaching below", {100, 500, 400, 500}, {30, 1, 1, 1}, false, {100, 267, 400, 500}},
+        {"a kept size too big", {-50, 0, 800, 1400}, {30, 1, 1, 1}, false, {1, 62, 402, 705}},
+        {"a wide window", {0, 0, 2000, 500}, {30, 1, 1, 1}, true, {1, 244, 1364, 341}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacement got = SdlWindowView::fitWindow(c.wanted, usable, c.borders, c.centre);
+        EXPECT_EQ(got, c.expected) << c.what << ": " << got.format();
+        EXPECT_GE(got.x - c.borders.left, usable.x) << c.what;
+        EXPECT_GE(got.y - c.borders.top, usable.y) << c.what;
+        EXPECT_LE(got.x + got.width + c.borders.right, usable.x + usable.width) << c.what;
+        EXPECT_LE(got.y + got.height + c.borders.bottom, usable.y + usable.height) << c.what;
+    }
+}
+
 TEST(SdlWindowViewTest, MousePositionsBecomeDesignPointsWithYUp) {
     struct Case {
         Vec2 window;

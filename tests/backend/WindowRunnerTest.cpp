@@ -195,10 +195,11 @@ TEST_F(WindowRunnerTest, MouseIsTheTouchAndMinimisingPausesUntilRestored) {
     }
     // Closed during frame 10's events: frame 10 was the last one stepped.
     EXPECT_EQ(app.frames, 10);
-    // The height still shows 1136 points; the width follows the window.
+    // The window shows the whole design whatever its shape.
     EXPECT_EQ(app.visibleBefore, engine::Size(640, 1136));
-    EXPECT_EQ(app.visibleAfter, engine::Size(1280, 1136));
-    // The window shows the last frame drawn: the green design half on the left quarter now.
+    EXPECT_EQ(app.visibleAfter, engine::Size(640, 1136));
+    // The window shows the last frame drawn, in the middle with black bars beside it: the green
+    // design half on the second quarter now.
     SDL_Surface* shown = SDL_GetWindowSurface(app.view->getWindow());
     ASSERT_NE(shown, nullptr);
     auto colourAt = [shown](int x, int y) {
@@ -209,8 +210,10 @@ TEST_F(WindowRunnerTest, MouseIsTheTouchAndMinimisingPausesUntilRestored) {
         SDL_GetRGB(pixel, shown->format, &r, &g, &b);
         return std::array<int, 3>{r, g, b};
     };
-    EXPECT_EQ(colourAt(80, 284), (std::array<int, 3>{0, 255, 0}));
-    EXPECT_EQ(colourAt(240, 284), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(colourAt(80, 284), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(colourAt(240, 284), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(colourAt(400, 284), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(colourAt(560, 284), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(engine::Director::getInstance()->getRenderer(), nullptr);
 }
 
