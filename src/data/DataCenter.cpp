@@ -469,6 +469,7 @@ bool DataCenter::playLevel(int level) {
     bump(m_playTimes);
     saveData();
     m_lastWin = LastWin{};
+    m_raisableWin = 0;
     umeng::MobClickCpp::startLevel(levelText(level).c_str());
     return true;
 }
@@ -479,21 +480,14 @@ void DataCenter::winLevel(int level, int stars, unsigned long score, int shotsUs
     }
     LevelData& record = levelData(level);
     bump(record.winTimes);
-    const auto score32 = static_cast<unsigned int>(score);
-    earnCoins(COINS_PER_NEW_STAR * static_cast<unsigned int>(newStars(record.starNum, stars)));
-    if (stars > record.starNum) {
-        record.starNum = stars;
-    }
-    if (score32 > record.maxScore) {
-        record.maxScore = score32;
-    }
+    keepBestOfWin(record, stars, score);
     if (record.useBubble == 0 || record.useBubble > shotsUsed) {
         record.useBubble = shotsUsed;
     }
     if (level == m_currentLevel) {
         bump(m_currentLevel);
     }
-    m_lastWin = LastWin{level, score32, stars};
+    m_raisableWin = level;
     saveData();
 
     umeng::MobClickCpp::finishLevel(levelText(level).c_str());
@@ -509,10 +503,32 @@ void DataCenter::winLevel(int level, int stars, unsigned long score, int shotsUs
     umeng::MobClickCpp::setUserLevel(level < INT_MAX ? level + 1 : level);
 }
 
+void DataCenter::raiseWin(int level, int stars, unsigned long score) {
+    if (level == 0 || m_raisableWin != level) {
+        engine::log("DATA: no win of level %d to raise; nothing is recorded", level);
+        return;
+    }
+    keepBestOfWin(levelData(level), stars, score);
+    saveData();
+}
+
+void DataCenter::keepBestOfWin(LevelData& record, int stars, unsigned long score) {
+    const auto score32 = static_cast<unsigned int>(score);
+    earnCoins(COINS_PER_NEW_STAR * static_cast<unsigned int>(newStars(record.starNum, stars)));
+    if (stars > record.starNum) {
+        record.starNum = stars;
+    }
+    if (score32 > record.maxScore) {
+        record.maxScore = score32;
+    }
+    m_lastWin = LastWin{record.levelID, score32, stars};
+}
+
 void DataCenter::lostLevel(int level) {
     LevelData& record = levelData(level);
     bump(record.lostTimes);
     m_lastWin.level = level;
+    m_raisableWin = 0;
     consumeOneLife();
     const std::map<std::string, std::string> attributes{
         {"levelID", levelText(level)},

@@ -69,6 +69,10 @@ public:
     // Level bookkeeping.
     bool playLevel(int level);
     void winLevel(int level, int stars, unsigned long score, int shotsUsed);
+    // The win just recorded for `level` ended with `stars` and `score` (its finale adds
+    // points): keeps the better of each and pays the stars it adds, without counting a second
+    // win. Nothing happens when the last result recorded is not a win of that level.
+    void raiseWin(int level, int stars, unsigned long score);
     void lostLevel(int level);
     bool isLevelLocked(int level) const;
     int getGameLevel() const;
@@ -133,6 +137,9 @@ private:
     bool consumeBooster(int& count, const char* analyticsName);
     // Adds to the balance without saving (the caller saves), stopping at the top of its range.
     void earnCoins(unsigned int amount);
+    // The best stars and score of a level's record raised by a win, the coins of its new stars
+    // paid, and the win kept as the last one (without saving; the caller saves).
+    void keepBestOfWin(LevelData& record, int stars, unsigned long score);
     // Stars of a win above the best so far, each counted within 0..MAX_STARS.
     static int newStars(int best, int stars);
     void addBooster(int& count, int amount);
@@ -157,6 +164,9 @@ private:
     int m_language = 0;
     int m_playTimes = 0;
     LastWin m_lastWin;
+    // The level whose win was the last result recorded, which raiseWin may still better; 0
+    // once another play or a loss came.
+    int m_raisableWin = 0;
     // Set when the stored record could not be read; the first save copies it aside.
     bool m_keepUnreadable = false;
     std::string m_unreadableRecord;

@@ -300,6 +300,11 @@ private:
     // `seconds`.
     void showEffect(engine::Node* sprite, engine::Vec2 point, float seconds);
     void showSaveOffer();
+    // Won or lost: the play's result is in the save, and nothing may record another.
+    bool isResultDecided() const;
+    // The in-game menu and the quit confirmation leave once the result is decided, so that
+    // neither can record a loss for the play.
+    void closeQuitDialogs();
 
     // Dots off the board, kept for the next aim line (the aim is traced on every move).
     std::vector<engine::RefPtr<BBubble>> dotPool_;
@@ -309,6 +314,6 @@ private:
     engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
     // The turn keys held: +1 for each turning left, -1 for each turning right.
     int keyTurn_ = 0;
-    // The win reaches the save once, however the finale's last steps arrive.
-    bool winRecorded_ = false;
+    // The finale ends once, however its last steps arrive.
+    bool finaleOver_ = false;
 };

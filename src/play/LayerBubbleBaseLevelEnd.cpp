@@ -25,6 +25,8 @@
 #include "play/LayerBubbleBase.h"
 #include "play/ScoreRules.h"
 #include "screens/DialogLayout.h"
+#include "screens/LayerBubbleMenu.h"
+#include "screens/LayerBubbleQuitLevel.h"
 #include "screens/LayerLevelLost.h"
 #include "screens/LayerLevelWin.h"
 #include "screens/Tools.h"
@@ -55,6 +57,10 @@ void LayerBubbleBase::checkWinReal() {
 void LayerBubbleBase::showWin() {
     if (gameStatus != GAME_STATUS_WON) {
         gameStatus = GAME_STATUS_WON;
+        // The win is the player's from here, whatever comes during the finale (a closed
+        // window included); the finale's points raise it at the end.
+        DataCenter::getInstance()->winLevel(levelConfig->getLevelID(), stars, score, shotsFired);
+        closeQuitDialogs();
         showDogi(DOGI_AM_WIN);
         rotateCannon(0);
         if (bubbleList.empty()) {
@@ -76,11 +82,11 @@ void LayerBubbleBase::showWin() {
     audio->playEffectDogCheer();
     audio->pauseBGMusic();
     if (shotsLeft < 1) {
-        if (winRecorded_)
+        if (finaleOver_)
             return;
-        winRecorded_ = true;
+        finaleOver_ = true;
         audio->playEffectSuccess();
-        DataCenter::getInstance()->winLevel(levelConfig->getLevelID(), stars, score, shotsFired);
+        DataCenter::getInstance()->raiseWin(levelConfig->getLevelID(), stars, score);
         if (LayerLevelWin* dialog = LayerLevelWin::create())
             addChild(dialog, kDialogZ);
         return;
@@ -218,6 +224,7 @@ void LayerBubbleBase::failQuitGame() {
         return;
     gameStatus = GAME_STATUS_FAILED;
     DataCenter::getInstance()->lostLevel(levelConfig->getLevelID());
+    closeQuitDialogs();
     auto failSound =
         engine::CallFunc::create([] { AudioManager::getInstance()->playEffectFail(); });
     LayerLevelLost* dialog = LayerLevelLost::create();
@@ -231,4 +238,17 @@ void LayerBubbleBase::failQuitGame() {
     dialog->runAction(engine::Sequence::create(
         engine::DelayTime::create(1.0f), engine::Show::create(),
         engine::CallFunc::create([dialog] { dialog->showDogiAM(); }), failSound));
+}
+
+bool LayerBubbleBase::isResultDecided() const {
+    return gameStatus == GAME_STATUS_WON || gameStatus == GAME_STATUS_FAILED;
+}
+
+void LayerBubbleBase::closeQuitDialogs() {
+    // A copy: removing changes the list.
+    const std::vector<engine::Node*> children = getChildren();
+    for (engine::Node* child : children) {
+        if (dynamic_cast<LayerBubbleMenu*>(child) || dynamic_cast<LayerBubbleQuitLevel*>(child))
+            child->removeFromParent();
+    }
 }

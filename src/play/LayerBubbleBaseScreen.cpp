@@ -190,7 +190,7 @@ void LayerBubbleBase::rotateCannon(float degrees) {
 }
 
 void LayerBubbleBase::menuButtonCallback(engine::Ref*, TouchEventType type) {
-    if (type != TouchEventType::ENDED)
+    if (type != TouchEventType::ENDED || isResultDecided())
         return;
     LayerBubbleMenu* menu = LayerBubbleMenu::create();
     if (menu == nullptr)

@@ -80,6 +80,44 @@ TEST_F(LevelBookkeepingTest, WinKeepsTheBestAndUnlocksOnlyFromTheFrontier) {
     EXPECT_EQ(data()->getLastWin().score, 0u);
 }
 
+// A finale adds points after the win is saved: raising the win keeps the better stars and
+// score and pays the stars it adds, but counts no second win; only the win just recorded can
+// be raised.
+TEST_F(LevelBookkeepingTest, RaisingTheWinJustRecordedBettersItWithoutASecondWin) {
+    ASSERT_TRUE(data()->playLevel(1));
+    data()->winLevel(1, 1, 300, 9);
+    EXPECT_EQ(data()->getCoinNum(), 31u);
+    analytics->clear();
+    data()->raiseWin(1, 3, 900);
+    const LevelData* one = data()->findLevelData(1);
+    EXPECT_EQ(one->winTimes, 1);
+    EXPECT_EQ(one->starNum, 3);
+    EXPECT_EQ(one->maxScore, 900u);
+    EXPECT_EQ(one->useBubble, 9);
+    EXPECT_EQ(data()->getGameLevel(), 2);
+    EXPECT_EQ(data()->getCoinNum(), 33u);
+    EXPECT_EQ(data()->getLastWin().score, 900u);
+    EXPECT_EQ(data()->getLastWin().stars, 3);
+    EXPECT_NE(saved().find("\"maxScore\":900"), std::string::npos) << saved();
+    EXPECT_TRUE(analytics->calls().empty());
+
+    // Nothing to raise on another level, after a new start or after a loss.
+    const auto refused = [this](int level, const char* why) {
+        SCOPED_TRACE(why);
+        const std::string before = saved();
+        data()->raiseWin(level, 3, 5000);
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(data()->findLevelData(1)->maxScore, 900u);
+    };
+    refused(2, "another level");
+    ASSERT_TRUE(data()->playLevel(1));
+    refused(1, "a new start");
+    data()->winLevel(1, 1, 100, 9);
+    data()->lostLevel(1);
+    refused(1, "a loss");
+    EXPECT_EQ(data()->findLevelData(2), nullptr);
+}
+
 TEST_F(LevelBookkeepingTest, WinOnALockedLevelIsIgnored) {
     data()->winLevel(5, 3, 100, 3);
     EXPECT_EQ(data()->getGameLevel(), 1);

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(PlayLevelEndTest, ClearingTheBoardWinsAndEachShotLeftScoresTwentyBeforeTheWinIsSaved) {
+TEST_F(PlayLevelEndTest, ClearingTheBoardWinsAtOnceAndEachShotLeftRaisesTheWinByTwenty) {
     FixtureLevel level;
     level.rows = {{R, R, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
     level.shots = 5;
@@ -53,24 +53,29 @@ TEST_F(PlayLevelEndTest, ClearingTheBoardWinsAndEachShotLeftScoresTwentyBeforeTh
     EXPECT_TRUE(layer().getBubbleList().empty());
     EXPECT_EQ(layer().getScore(), 30u);
     EXPECT_EQ(layer().getShotsFired(), 1);
-    EXPECT_EQ(wins(level.id), 0);
-
-    int framesToWin = 0;
-    while (wins(level.id) == 0 && framesToWin < 600) {
-        step();
-        ++framesToWin;
-        if (wins(level.id) == 0) {
-            EXPECT_FALSE(winDialogShown());
-        }
-    }
+    // The win is saved the moment it is earned, with the score so far.
     ASSERT_EQ(wins(level.id), 1);
-    // Recorded only once the last bonus pop-up had added its points.
+    EXPECT_EQ(record(level.id)->maxScore, 30u);
+    EXPECT_EQ(record(level.id)->starNum, 0);
+    EXPECT_EQ(DataCenter::getInstance()->getCoinNum(), 10u);
+
+    int frames = 0;
+    while (!winDialogShown() && frames < 600) {
+        step();
+        ++frames;
+    }
+    ASSERT_TRUE(winDialogShown());
+    // The dialog comes once the last bonus pop-up has added its points, which raised the win.
     EXPECT_EQ(layer().getScore(), 30u + 4 * 20);
     EXPECT_EQ(layer().getShotsLeft(), 0);
+    EXPECT_EQ(wins(level.id), 1);
     EXPECT_EQ(record(level.id)->maxScore, 110u);
     EXPECT_EQ(record(level.id)->starNum, 1);
     EXPECT_EQ(record(level.id)->useBubble, 1);
-    EXPECT_TRUE(winDialogShown());
+    EXPECT_EQ(DataCenter::getInstance()->getLastWin().score, 110u);
+    EXPECT_EQ(DataCenter::getInstance()->getLastWin().stars, 1);
+    // The star the bonus reached is paid, once.
+    EXPECT_EQ(DataCenter::getInstance()->getCoinNum(), 11u);
     stepSeconds(5);
     EXPECT_EQ(wins(level.id), 1);
     EXPECT_EQ(layer().getScore(), 110u);
