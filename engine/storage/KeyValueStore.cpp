@@ -27,6 +27,37 @@ void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
                       SQLITE_TRANSIENT);
 }
 
+// The store's one table, as SQLite keeps its definition.
+constexpr const char* kTable = "kv(key TEXT PRIMARY KEY, value TEXT)";
+
+// What, besides the store's own table, the file's schema holds (another shape of "kv", a view,
+// a trigger, an index, another table), or "" when it is the store's own. A file with no table
+// yet is the store's own too: the store makes its table when it can write.
+std::string foreignSchema(sqlite3* db) {
+    sqlite3_stmt* select = nullptr;
+    // SQLite's own objects (the primary key's index) are all named sqlite_...
+    if (sqlite3_prepare_v2(db,
+                           "SELECT type, name, sql FROM sqlite_master "
+                           "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid",
+                           -1, &select, nullptr) != SQLITE_OK) {
+        return "";  // the read that follows says what is wrong
+    }
+    const std::string own = std::string("CREATE TABLE ") + kTable;
+    std::string foreign;
+    while (foreign.empty() && sqlite3_step(select) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+        if (!type || !name || std::string(type) != "table" || std::string(name) != "kv" || !sql ||
+            sql != own) {
+            foreign = std::string("its schema is not the save's: ") + (type ? type : "?") + " " +
+                      (name ? name : "?") + (sql ? std::string(" ") + sql : "");
+        }
+    }
+    sqlite3_finalize(select);
+    return foreign;
+}
+
 // A free name beside `path` that says when the damaged file was found.
 std::filesystem::path asideName(const std::filesystem::path& path) {
     const std::string base = path.string() + ".damaged-" + Device::utcStamp(Device::now());
@@ -49,7 +80,7 @@ sqlite3* openConnection(const std::string& path, int busyMilliseconds, int& stat
     // sqlite3_open_v2 may succeed on paths it cannot use; the first statement tells.
     if (status == SQLITE_OK) {
         sqlite3_busy_timeout(db, busyMilliseconds);
-        status = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)",
+        status = sqlite3_exec(db, (std::string("CREATE TABLE IF NOT EXISTS ") + kTable).c_str(),
                               nullptr, nullptr, nullptr);
         if ((status & 0xff) == SQLITE_READONLY)
             status = SQLITE_OK;
@@ -83,6 +114,11 @@ KeyValueStore::OpenStatus KeyValueStore::connect(const std::string& path, std::s
     sqlite3* db = openConnection(path, kOpenBusyMilliseconds, status, why);
     if (!db)
         return isDamage(status) ? OpenStatus::Damaged : OpenStatus::Failed;
+    why = foreignSchema(db);
+    if (!why.empty()) {
+        sqlite3_close(db);
+        return OpenStatus::Damaged;
+    }
     std::map<std::string, std::string> values;
     if (!readAll(db, values)) {
         why = sqlite3_errmsg(db);

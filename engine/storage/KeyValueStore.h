@@ -27,7 +27,8 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Opens (or creates, with its folders) the store file and reads every value. A file that
-    // is not a database, or a damaged one, is moved aside beside it as
+    // is not a database, a damaged one, or one whose schema is not the store's own (its one
+    // table of another shape, a view, a trigger, anything more), is moved aside beside it as
     // "NAME.damaged-YYYYMMDD-HHMMSS" (UTC) and a fresh store is started in its place. A file
     // the folder will not take yet (read-only, full) is made once it can; until then the
     // values wait in memory. On any other failure (a file that is there but cannot be read)

@@ -1,6 +1,8 @@
 // The save in the data folder when something is wrong with it, through the real executable:
-// a file that is no database, and a second game started on a folder another one holds.
+// a file that is no database or a database of another shape, and a second game started on a
+// folder another one holds.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -17,6 +19,15 @@ protected:
     // A run that starts level 1 at once: the start is saved.
     blackbox::Outcome startLevel() {
         return run({"--headless", "--frames", "5", "--level", "1", "--lang", "en"});
+    }
+    // The data folder's files set aside as damaged.
+    std::vector<fs::path> asides() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_ / "data")) {
+            if (entry.path().filename().string().rfind("bubble.sqlite.damaged-", 0) == 0)
+                found.push_back(entry.path());
+        }
+        return found;
     }
     static std::size_t lines(const std::string& text, const std::string& part) {
         std::size_t count = 0;
@@ -36,18 +47,61 @@ TEST_F(SaveFolderExecutableTest, ADamagedSaveIsKeptAsideAndTheGameSavesIntoAFres
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(lines(o.err, "STORE:"), 1u) << o.err;
     EXPECT_EQ(lines(o.err, "kept it as"), 1u) << o.err;
-    std::vector<fs::path> asides;
-    for (const auto& entry : fs::directory_iterator(dir_ / "data")) {
-        if (entry.path().filename().string().rfind("bubble.sqlite.damaged-", 0) == 0)
-            asides.push_back(entry.path());
-    }
-    ASSERT_EQ(asides.size(), 1u);
-    EXPECT_EQ(blackbox::slurp(asides[0]), damaged);
+    const std::vector<fs::path> aside = asides();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(blackbox::slurp(aside[0]), damaged);
     // The fresh save holds this run's record, and the next run reads it without a word.
     EXPECT_TRUE(save().HasMember("levels"));
     const blackbox::Outcome next = startLevel();
     EXPECT_EQ(next.exitCode, 0) << next.err;
     EXPECT_EQ(lines(next.err, "STORE:"), 0u) << next.err;
+}
+
+// A database whose table is not the store's own shape would refuse every save (or hide the
+// record): it is set aside as a damaged file, and a fresh store keeps this run's record.
+TEST_F(SaveFolderExecutableTest, ASaveTableOfAnotherShapeIsSetAsideAndAFreshOneSaves) {
+    const std::string record = R"({"currentLevel":4,"coinNum":17,"lifeNum":5})";
+    const struct {
+        const char* what;
+        std::string sql;
+    } shapes[] = {
+        {"no primary key", "CREATE TABLE kv(key TEXT, value TEXT)"},
+        {"another constraint",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT CHECK(length(value) < 2000))"},
+        {"another column", "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT, seen INTEGER)"},
+        {"a view", "CREATE TABLE held(key TEXT PRIMARY KEY, value TEXT); "
+                   "CREATE VIEW kv AS SELECT key, value FROM held"},
+        {"a trigger", "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT); CREATE TRIGGER "
+                      "keep BEFORE UPDATE ON kv BEGIN SELECT RAISE(IGNORE); END"},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / "data" / "bubble.sqlite").c_str(), &db), SQLITE_OK);
+        const std::string table = shape.sql.find("VIEW") != std::string::npos ? "held" : "kv";
+        const std::string fill = shape.sql + "; INSERT INTO " + table +
+                                 "(key, value) VALUES('BUBBLE_DATA', '" + record + "')";
+        ASSERT_EQ(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const std::string crafted = blackbox::slurp(dir_ / "data" / "bubble.sqlite");
+
+        const blackbox::Outcome o = startLevel();
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(lines(o.err, "its schema is not the save's"), 1u) << o.err;
+        const std::vector<fs::path> aside = asides();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(blackbox::slurp(aside[0]), crafted);
+        // This run's start is kept (a fresh record: the set-aside one is not read), and the
+        // next run reads it without a word.
+        const rapidjson::Document saved = save();
+        EXPECT_TRUE(saved.HasMember("levels")) << stored("BUBBLE_DATA");
+        const blackbox::Outcome next = startLevel();
+        EXPECT_EQ(lines(next.err, "STORE:"), 0u) << next.err;
+        EXPECT_EQ(asides().size(), 1u);
+    }
 }
 
 TEST_F(SaveFolderExecutableTest, ASecondGameOnTheFolderSaysSoAndLeavesTheFirstsSaveAlone) {
