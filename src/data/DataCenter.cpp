@@ -62,13 +62,17 @@ void readSwitch(const rapidjson::Value& object, const char* name, bool& out) {
     }
 }
 
-// Optional counters: absent or null means 0.
+// Optional counters: absent or null means 0, and a count is never below 0.
 void readCount(const rapidjson::Value& object, const char* name, int& out) {
     auto member = object.FindMember(name);
     if (member == object.MemberEnd() || member->value.IsNull()) {
         out = 0;
     } else if (member->value.IsInt()) {
         out = member->value.GetInt();
+    }
+    if (out < 0) {
+        engine::log("DATA: count \"%s\" %d below 0; using 0", name, out);
+        out = 0;
     }
 }
 
@@ -187,6 +191,11 @@ void DataCenter::loadData() {
     if (m_lifeNum < 0 || m_lifeNum > MAX_LIFE) {
         engine::log("DATA: life count %d out of range", m_lifeNum);
         m_lifeNum = m_lifeNum < 0 ? 0 : MAX_LIFE;
+    }
+    const long long now = engine::Device::now();
+    if (m_lastGetLifeTime < 0 || m_lastGetLifeTime > now + MAX_LIFE_CLOCK_AHEAD) {
+        engine::log("DATA: life clock %lld out of range; using now", m_lastGetLifeTime);
+        m_lastGetLifeTime = now;
     }
     if (m_lastRecoverIndex < -1 || m_lastRecoverIndex >= static_cast<int>(RECOVER_PERIODS.size())) {
         engine::log("DATA: recovery index %d out of range; using -1", m_lastRecoverIndex);

@@ -24,6 +24,9 @@ public:
 
     static constexpr int MAX_LIFE = 5;
     static constexpr std::array<int, 5> RECOVER_PERIODS{1200, 1800, 3600, 7200, 14400};
+    // How far ahead of the wall clock a loaded life clock may be (a clock set back since): a
+    // day, more than every period together. Further ahead, or before 1970, it is taken as now.
+    static constexpr long long MAX_LIFE_CLOCK_AHEAD = 24 * 3600;
     static constexpr int LEVEL_COUNT = 480;
     // Coins paid by a win for each star above the level's best so far: the first win pays all
     // its stars, a replay only the stars it adds, so coins reward playing well and cannot be

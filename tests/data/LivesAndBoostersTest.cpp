@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ TEST_F(LivesAndBoostersTest, ClockInTheFutureRecoversNothingUntilPassed) {
 }
 
 TEST_F(LivesAndBoostersTest, ClockNearTheEndOfThirtyTwoBitsDoesNotOverflow) {
+    at(2147483000L);
     DataCenter* dc =
         restartWith("{\"lifeNum\":0,\"lastRecoverIndex\":-1,\"lastGetLifeTime\":2147483000}");
     at(2147483000L + 30000);
@@ -94,6 +96,44 @@ TEST_F(LivesAndBoostersTest, LifeClockPastThirtyTwoBitsIsKeptAndSavedWhole) {
     at(static_cast<long>(later));
     dc->recoverAllLife();
     EXPECT_EQ(restart()->getLastGetLifeTime(), later);
+}
+
+// A crafted clock at the ends of 64 bits would overflow the recovery's arithmetic, and one far
+// ahead would keep the lives at 0 for ages: such a clock is taken as now, and the lives come
+// back a period later as after any loss. A clock within a day ahead stays (see above).
+TEST_F(LivesAndBoostersTest, ALifeClockOutOfRangeLoadsAsNow) {
+    const long long clocks[] = {INT64_MIN, -1, kNow + DataCenter::MAX_LIFE_CLOCK_AHEAD + 1,
+                                INT64_MAX};
+    for (const long long clock : clocks) {
+        SCOPED_TRACE(clock);
+        at(kNow);
+        DataCenter* dc = restartWith("{\"lifeNum\":0,\"lastRecoverIndex\":-1,\"lastGetLifeTime\":" +
+                                     std::to_string(clock) + "}");
+        EXPECT_EQ(dc->getLastGetLifeTime(), kNow);
+        EXPECT_EQ(dc->getLifeNum(), 0);
+        EXPECT_EQ(dc->getRecoverTime(), 1200);
+        at(kNow + 1201);
+        EXPECT_EQ(dc->getLifeNum(), 1);
+        EXPECT_EQ(dc->getRecoverTime(), 1800 - 1);
+    }
+    at(kNow);
+    const long long edge = kNow + DataCenter::MAX_LIFE_CLOCK_AHEAD;
+    EXPECT_EQ(restartWith("{\"lifeNum\":0,\"lastGetLifeTime\":" + std::to_string(edge) + "}")
+                  ->getLastGetLifeTime(),
+              edge);
+}
+
+// Counts never go below 0: a crafted negative count loads as 0, so a purchase adds to nothing
+// owed.
+TEST_F(LivesAndBoostersTest, NegativeBoosterCountsLoadAsZero) {
+    DataCenter* dc = restartWith(
+        R"({"bAddBubbleCount":-5,"bThreeExchangeCount":-2147483648,"bColorfulCount":-1})");
+    EXPECT_EQ(dc->getAddBubbleCount(), 0);
+    EXPECT_EQ(dc->getExchange3Count(), 0);
+    EXPECT_EQ(dc->getRainbowBallCount(), 0);
+    dc->addAddBubble(5);
+    EXPECT_EQ(dc->getAddBubbleCount(), 5);
+    EXPECT_TRUE(dc->consumeAddBubble());
 }
 
 TEST_F(LivesAndBoostersTest, RecoverAllLifeAndTheSequenceWrapsAfterFivePeriods) {

@@ -72,7 +72,7 @@ TEST_F(SaveRecordTest, WideIntegersKeepTheirLowThirtyTwoBits) {
         "{\"coinNum\":4294967341,\"lastGetLifeTime\":-1,"
         "\"levels\":[{\"levelID\":2,\"playTimes\":1,\"maxScore\":8589934597}]}");
     EXPECT_EQ(dc->getCoinNum(), 45u);
-    EXPECT_EQ(dc->getLastGetLifeTime(), -1);
+    EXPECT_EQ(dc->getLastGetLifeTime(), kNow) << "a clock before 1970 loads as now";
     ASSERT_NE(dc->findLevelData(2), nullptr);
     EXPECT_EQ(dc->findLevelData(2)->maxScore, 5u);
 }
