@@ -90,6 +90,17 @@ std::string checkLevel(const Value& entry, int& level) {
             return describeInteger(name);
         }
     }
+    // A way to win or a play type the game does not know would open a level that cannot be
+    // played.
+    const int winWay = entry["winWay"].GetInt();
+    if (winWay != WIN_WAY_BONES && winWay != WIN_WAY_CLEAR) {
+        return "\"winWay\" " + std::to_string(winWay) + " is no way to win (1 bones, 2 clear)";
+    }
+    const int playType = entry["playType"].GetInt();
+    if (playType != PLAY_TYPE_LINE && playType != PLAY_TYPE_STEER) {
+        return "\"playType\" " + std::to_string(playType) +
+               " is no play type of the game (1 line, 2 wheel)";
+    }
     const Value* maxScore = member(entry, "maxScore");
     if (maxScore == nullptr || !(maxScore->IsInt64() || maxScore->IsUint64())) {
         return describeInteger("maxScore");

@@ -6,7 +6,8 @@
 
 // Takes levels from a document in the exported form ({"levels": [ ... ]}, as
 // DataCenter::saveConfig writes it) made on another machine. The document is outside input:
-// each level is checked (a level object with integer members, an id of the game, the row rule,
+// each level is checked (a level object with integer members, an id of the game, a way to win
+// and a play type the game knows, the row rule,
 // at most as many rows as the board holds, known cell values) and only sound ones are taken.
 class LevelImporter {
 public:

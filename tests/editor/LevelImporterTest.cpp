@@ -106,6 +106,15 @@ TEST_F(LevelImporterTest, EachBrokenLevelIsRefusedWithItsReason) {
         {wideRow, "row 1 has 12 cells, the row rule wants 11 or 10"},
         {level(4, 391), "391 rows, the board holds 390"},
         {ice, "row 1 cell 1 holds -20, which is no known bubble"},
+        {"{\"id\":4,\"maxUseBubble\":40,\"maxScore\":1,\"winWay\":1,\"playType\":99,"
+         "\"bubbles\":[]}",
+         "\"playType\" 99 is no play type of the game (1 line, 2 wheel)"},
+        {"{\"id\":4,\"maxUseBubble\":40,\"maxScore\":1,\"winWay\":1,\"playType\":0,"
+         "\"bubbles\":[]}",
+         "\"playType\" 0 is no play type"},
+        {"{\"id\":4,\"maxUseBubble\":40,\"maxScore\":1,\"winWay\":3,\"playType\":2,"
+         "\"bubbles\":[]}",
+         "\"winWay\" 3 is no way to win (1 bones, 2 clear)"},
     };
     std::vector<std::string> entries;
     for (const Case& c : cases) {
