@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -23,6 +25,26 @@ constexpr unsigned kJsonFlags = rapidjson::kParseIterativeFlag;
 const Value* member(const Value& object, const char* name) {
     auto found = object.FindMember(name);
     return found == object.MemberEnd() ? nullptr : &found->value;
+}
+
+// Whether `value` nests arrays and objects deeper than `limit` (a number is 0 deep, [1] one
+// deep), found without recursion: a crafted entry may be nested a million deep.
+bool nestsDeeperThan(const Value& value, std::size_t limit) {
+    std::vector<std::pair<const Value*, std::size_t>> open{{&value, 0}};
+    while (!open.empty()) {
+        const auto [next, depth] = open.back();
+        open.pop_back();
+        if (!next->IsArray() && !next->IsObject())
+            continue;
+        if (depth + 1 > limit)
+            return true;
+        if (next->IsArray()) {
+            for (const Value& item : next->GetArray()) open.emplace_back(&item, depth + 1);
+        } else {
+            for (const auto& item : next->GetObject()) open.emplace_back(&item.value, depth + 1);
+        }
+    }
+    return false;
 }
 
 std::string describeInteger(const char* name) {
@@ -84,6 +106,11 @@ std::string checkLevel(const Value& entry, int& level) {
                std::to_string(DataCenter::LEVEL_COUNT) + ")";
     }
     level = id->GetInt();
+    // A level is an object of rows of cells; anything deeper is nothing the game reads.
+    if (nestsDeeperThan(entry, LevelImporter::MAX_LEVEL_DEPTH)) {
+        return "nested deeper than " + std::to_string(LevelImporter::MAX_LEVEL_DEPTH) +
+               " levels (an object of rows of cells), more than a level needs";
+    }
     for (const char* name : {"maxUseBubble", "winWay", "playType"}) {
         const Value* value = member(entry, name);
         if (value == nullptr || !value->IsInt()) {

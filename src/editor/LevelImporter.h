@@ -13,6 +13,8 @@ class LevelImporter {
 public:
     // Far above an export of every level at full height; a larger file is refused unread.
     static constexpr std::size_t MAX_DOCUMENT_BYTES = 16u * 1024u * 1024u;
+    // How deep a level entry nests: the level object, its rows, their cells.
+    static constexpr std::size_t MAX_LEVEL_DEPTH = 3;
 
     struct Taken {
         std::size_t entry = 0;  // 1-based position in "levels"

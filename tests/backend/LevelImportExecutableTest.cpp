@@ -37,6 +37,23 @@ TEST_F(LevelImportExecutableTest, StoresTheGoodLevelAndNamesTheBrokenOne) {
     EXPECT_EQ(storedCopy(13), "");
 }
 
+// A member nested 70,000 arrays deep (a 160 KB file) is refused with its reason; the run
+// goes on to store the sound level.
+TEST_F(LevelImportExecutableTest, ALevelNestedTooDeepIsRefusedAndTheOthersStored) {
+    std::string deep = kBroken;
+    deep.replace(deep.find("\"bubbles\""), 0,
+                 "\"note\":" + std::string(70000, '[') + std::string(70000, ']') + ",");
+    std::ofstream(dir_ / "deep.json") << "{\"levels\":[" << deep << "," << kGood << "]}";
+    const blackbox::Outcome o = run({"--import-levels", "deep.json"});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "refused level 13 (entry 1): nested deeper than 3 levels (an object of rows of "
+              "cells), more than a level needs\n"
+              "took level 12\n"
+              "1 level taken, 1 refused\n");
+    EXPECT_NE(storedCopy(12), "");
+}
+
 TEST_F(LevelImportExecutableTest, AnUnreadableDocumentStoresNothingAndExitsWithTwo) {
     std::ofstream(dir_ / "cut.json") << "{\"levels\":[" << kGood << ",";
     const blackbox::Outcome o = run({"--import-levels", "cut.json"});

@@ -174,6 +174,35 @@ TEST_F(LevelImporterTest, ALevelGivenTwiceIsTakenOnceAndTheReportFollowsTheDocum
               "2 levels taken, 2 refused\n");
 }
 
+// Nesting of any depth anywhere in an entry is refused with its reason and crashes nothing
+// (the level's text is written out of what is kept); as deep as a level is, it is taken.
+TEST_F(LevelImporterTest, ALevelNestedDeeperThanALevelIsRefused) {
+    const auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + "1" + std::string(depth, ']');
+    };
+    std::string deepRow = level(7, 1);
+    deepRow.replace(deepRow.find("[2,"), 3, "[" + nested(1) + ",");
+    const std::string entries[] = {
+        level(4, 2, "\"note\":" + nested(70000) + ","),
+        level(5, 2, "\"note\":{\"a\":{\"b\":{}}},"),
+        level(6, 2, "\"appointbubbles\":[1,2],\"note\":" + nested(1) + ","),
+        deepRow,
+        "{\"id\":8,\"bubbles\":" + nested(200000) + "}",
+    };
+    const LevelImporter::Result result = LevelImporter::check(
+        document({entries[0], entries[1], entries[2], entries[3], entries[4]}));
+    ASSERT_TRUE(result.readable) << result.error;
+    ASSERT_EQ(result.taken.size(), 1u);
+    EXPECT_EQ(result.taken[0].level, 6);
+    ASSERT_EQ(result.refused.size(), 4u);
+    for (const LevelImporter::Refused& refused : result.refused) {
+        EXPECT_EQ(refused.reason,
+                  "nested deeper than 3 levels (an object of rows of cells), more than a level "
+                  "needs")
+            << refused.level;
+    }
+}
+
 // The document is outside input: whatever it is, it is read or refused as a whole, and a
 // refused document stores nothing.
 TEST_F(LevelImporterTest, UnreadableDocumentsStoreNothing) {
