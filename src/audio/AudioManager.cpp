@@ -179,6 +179,9 @@ unsigned int AudioManager::playEffectWinBone() {
 unsigned int AudioManager::playEffectRainbow() {
     return playEffectMusic("AUDIO_KEY_RAINBOW", false);
 }
+unsigned int AudioManager::playEffectRefuse() {
+    return playEffectMusic("AUDIO_KEY_REFUSE", false);
+}
 unsigned int AudioManager::playEffectNanana() {
     return playEffectMusic("AUDIO_KEY_NANANA", false);
 }

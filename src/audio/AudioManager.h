@@ -11,7 +11,7 @@ struct AudioKeyFile {
 };
 
 // Effects, in the order they are preloaded. Two keys share "music/BubbleStop.mp3".
-inline constexpr std::array<AudioKeyFile, 27> AUDIO_EFFECT_FILES = {{
+inline constexpr std::array<AudioKeyFile, 28> AUDIO_EFFECT_FILES = {{
     {"AUDIO_KEY_CLICK", "music/MenuClick.mp3"},
     {"AUDIO_KEY_MENU_PASS", "music/FashWhoosh.mp3"},
     {"AUDIO_KEY_MENU_POPUP", "music/MenuPopIn.mp3"},
@@ -39,6 +39,7 @@ inline constexpr std::array<AudioKeyFile, 27> AUDIO_EFFECT_FILES = {{
     {"AUDIO_KEY_GREAT", "music/CartoonGreat.mp3"},
     {"AUDIO_KEY_AWESOME", "music/CartoonAwesome.mp3"},
     {"AUDIO_KEY_AMAZING", "music/CartoonAmazing.mp3"},
+    {"AUDIO_KEY_REFUSE", "music/Refuse.mp3"},
 }};
 
 // Background music; both tracks loop.
@@ -109,6 +110,8 @@ public:
     unsigned int playEffectGreat();
     unsigned int playEffectAwesome();
     unsigned int playEffectAmazing();
+    // A press the game refuses (too few coins, no life, a locked booster, no page beyond).
+    unsigned int playEffectRefuse();
     void playBubbleBG();
     void playSelectBG();
 

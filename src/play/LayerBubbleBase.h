@@ -40,7 +40,8 @@ class TextBMFont;
 // the shot in flight, the score and the play state. The two board modes derive from it and
 // supply the twelve operations of their own. The member definitions are split by concern:
 // LayerBubbleBase.cpp (build, entry, states, the completion rule), ...Aim.cpp (touches and
-// shooting), ...Keys.cpp (the keyboard), ...Landing.cpp (settling, matching, clearing), ...Score.cpp, ...Supply.cpp,
+// shooting), ...Keys.cpp (the keyboard), ...Landing.cpp (settling, matching, clearing),
+// ...Score.cpp, ...Supply.cpp,
 // ...Boosters.cpp, ...LevelEnd.cpp and ...Screen.cpp (the game screen and the mascot).
 class LayerBubbleBase : public engine::Layer, public BuyBostterListener {
 public:
@@ -124,6 +125,8 @@ public:
     // Boosters.
     void initBostter();
     void useColorfullBubble(engine::Ref* sender, TouchEventType type);
+    // True, with the refusal shown, when the level comes before the booster's first one.
+    bool refuseLockedBooster(int booster);
     void useAddBubbleCallback(engine::Ref* sender, TouchEventType type);
     void useExchange3Callback(engine::Ref* sender, TouchEventType type);
     void useRainbowBall();

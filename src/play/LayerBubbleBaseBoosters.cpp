@@ -6,11 +6,13 @@
 #include "engine/scene/NodePath.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "play/BBubble.h"
 #include "play/BubbleSceneNodes.h"
 #include "play/LayerBubbleBase.h"
+#include "screens/Refusal.h"
 
 namespace {
 
@@ -21,8 +23,20 @@ constexpr int kOthersFromLevel = 9;
 constexpr int kAddBubbleLimit = 10;
 constexpr int kExchange3Limit = 1;
 constexpr float kIdleInterval = 5.0f;
+// The first level of each booster, in the order of Booster.
+constexpr std::array<int, 3> kFromLevel{kRainbowFromLevel, kOthersFromLevel, kOthersFromLevel};
+constexpr const char* kLockFrame = "scene_next_lock.png";
 
 }  // namespace
+
+bool LayerBubbleBase::refuseLockedBooster(int booster) {
+    const int from = kFromLevel[static_cast<std::size_t>(booster)];
+    if (levelConfig->getLevelID() >= from)
+        return false;
+    Refusal::refuse(boosterButtons[static_cast<std::size_t>(booster)], "TEXT_UNLOCKS_AT_LEVEL",
+                    std::to_string(from));
+    return true;
+}
 
 void LayerBubbleBase::refreshBoosterCount(int booster, int stock) {
     boosterCounts[static_cast<std::size_t>(booster)]->setString(
@@ -59,20 +73,25 @@ void LayerBubbleBase::initBostter() {
     menuButton->addTouchEventListener(
         [this](engine::Ref* sender, TouchEventType type) { menuButtonCallback(sender, type); });
 
-    const int level = levelConfig->getLevelID();
-    if (level < kRainbowFromLevel)
-        boosterButtons[kRainbow]->setBright(false);
-    if (level < kOthersFromLevel) {
-        boosterButtons[kExchange3]->setBright(false);
-        boosterButtons[kAddBubble]->setBright(false);
+    // A booster before its level is dimmed and carries a small lock.
+    for (std::size_t i = 0; i < boosterButtons.size(); ++i) {
+        if (levelConfig->getLevelID() >= kFromLevel[i])
+            continue;
+        boosterButtons[i]->setBright(false);
+        auto* lock = engine::ui::ImageView::create(kLockFrame, engine::ui::TextureResType::PLIST);
+        lock->setName("Image_lock");
+        lock->setScale(0.5f);
+        const engine::Size size = boosterButtons[i]->getContentSize();
+        lock->setPosition({size.width * 0.78f, size.height * 0.3f});
+        boosterButtons[i]->addChild(lock, 5);
     }
     schedule([this](float dt) { dogIdle(dt); }, kIdleInterval, kIdleKey);
 }
 
 void LayerBubbleBase::useColorfullBubble(engine::Ref*, TouchEventType type) {
-    if (type != TouchEventType::ENDED || gameStatus != GAME_STATUS_READY || shotBubble == nullptr ||
-        shotBubble->getBubbleType() == BUBBLE_RAINBOW ||
-        levelConfig->getLevelID() < kRainbowFromLevel)
+    if (type != TouchEventType::ENDED || refuseLockedBooster(kRainbow) ||
+        gameStatus != GAME_STATUS_READY || shotBubble == nullptr ||
+        shotBubble->getBubbleType() == BUBBLE_RAINBOW)
         return;
     AudioManager::getInstance()->playEffectClick();
     if (DataCenter::getInstance()->tryConsumeRainbowlBall(this))
@@ -80,8 +99,8 @@ void LayerBubbleBase::useColorfullBubble(engine::Ref*, TouchEventType type) {
 }
 
 void LayerBubbleBase::useAddBubbleCallback(engine::Ref*, TouchEventType type) {
-    if (type != TouchEventType::ENDED || gameStatus != GAME_STATUS_READY ||
-        addBubbleUses >= kAddBubbleLimit || levelConfig->getLevelID() < kOthersFromLevel)
+    if (type != TouchEventType::ENDED || refuseLockedBooster(kAddBubble) ||
+        gameStatus != GAME_STATUS_READY || addBubbleUses >= kAddBubbleLimit)
         return;
     AudioManager::getInstance()->playEffectClick();
     if (DataCenter::getInstance()->tryConsumeAddBubble(this))
@@ -89,8 +108,8 @@ void LayerBubbleBase::useAddBubbleCallback(engine::Ref*, TouchEventType type) {
 }
 
 void LayerBubbleBase::useExchange3Callback(engine::Ref*, TouchEventType type) {
-    if (type != TouchEventType::ENDED || gameStatus != GAME_STATUS_READY ||
-        exchangeUses >= kExchange3Limit || levelConfig->getLevelID() < kOthersFromLevel)
+    if (type != TouchEventType::ENDED || refuseLockedBooster(kExchange3) ||
+        gameStatus != GAME_STATUS_READY || exchangeUses >= kExchange3Limit)
         return;
     if (DataCenter::getInstance()->tryConsumeExchange3(this))
         use3Exchange();

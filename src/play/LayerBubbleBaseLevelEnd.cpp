@@ -29,6 +29,7 @@
 #include "screens/LayerBubbleQuitLevel.h"
 #include "screens/LayerLevelLost.h"
 #include "screens/LayerLevelWin.h"
+#include "screens/Refusal.h"
 #include "screens/Tools.h"
 #include "text/BubbleLanguage.h"
 
@@ -116,14 +117,15 @@ void LayerBubbleBase::winAndDropLast() {
     }
     b->setWinScore(kBonusShotScore);
     boardPanel->addChild(b, 11);
-    const auto angle =
-        static_cast<float>(static_cast<double>(engine::Random::next() % 90 + 45) * std::numbers::pi / 180.0);
+    const auto angle = static_cast<float>(static_cast<double>(engine::Random::next() % 90 + 45) *
+                                          std::numbers::pi / 180.0);
     // The cannon takes the radians as degrees and barely moves; that is how it has always been.
     rotateCannon(angle);
     b->setPosition(cannonSlotPosition());
     pendingDrops = 0;
     const engine::Size board = boardPanel->getBoundingBox().size;
-    const int reach = score_rules::bonusShotDistance(board.width, board.height, angle, engine::Random::next());
+    const int reach =
+        score_rules::bonusShotDistance(board.width, board.height, angle, engine::Random::next());
     const float r = static_cast<float>(reach);
     b->runAction(engine::Sequence::create(
         engine::MoveTo::create(
@@ -190,10 +192,14 @@ void LayerBubbleBase::showSaveOffer() {
         engine::DelayTime::create(1.7f))));
 }
 
-void LayerBubbleBase::saveLevelAgree(engine::Ref*, TouchEventType type) {
+void LayerBubbleBase::saveLevelAgree(engine::Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED)
         return;
     AudioManager::getInstance()->resumeBGMusic();
+    if (saveLayer != nullptr && DataCenter::getInstance()->getCoinNum() < kSavePrice) {
+        Refusal::refuse(dynamic_cast<engine::Node*>(sender), "TEXT_NOT_ENOUGH_COINS");
+        return;
+    }
     saveLife();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "screens/DialogLayout.h"
+#include "screens/Refusal.h"
 #include "screens/Tools.h"
 #include "services/MobClickCpp.h"
 #include "text/BubbleLanguage.h"
@@ -265,6 +266,9 @@ void LayerBuyBostter::buyBostter() {
     }
     DataCenter* data = DataCenter::getInstance();
     if (!data->consumeCoin(price)) {
+        Refusal::refuse(
+            m_popup ? m_popup->getChildByName(second ? "Button_item2" : "Button_item1") : nullptr,
+            "TEXT_NOT_ENOUGH_COINS");
         return;
     }
     if (type == BUY_ITEM_LIFE) {

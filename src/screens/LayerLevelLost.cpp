@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "screens/DialogLayout.h"
 #include "screens/LoadingOverlay.h"
+#include "screens/Refusal.h"
 #include "screens/Tools.h"
 
 LayerLevelLost* LayerLevelLost::create() {
@@ -71,11 +72,17 @@ void LayerLevelLost::closeButtoncallback(engine::Ref*, engine::ui::Widget::Touch
         engine::CallFunc::create([] { SceneManager::getInstance()->showQuitSelect(); })));
 }
 
-void LayerLevelLost::retryButtoncallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+void LayerLevelLost::retryButtoncallback(engine::Ref* sender,
+                                         engine::ui::Widget::TouchEventType type) {
     if (!DialogLayout::touchEnded(type) || m_leaving) {
         return;
     }
     AudioManager::getInstance()->playEffectClick();
+    DataCenter* data = DataCenter::getInstance();
+    if (data->getLifeNum() < 1) {
+        Refusal::refuse(dynamic_cast<engine::Node*>(sender), "TEXT_NEXT_LIFE_IN",
+                        Tools::getTimeStr(data->getRecoverTime()));
+    }
     // With no life left the shop opens on its life item and the dialog stays, as Play does on
     // the map; starting anyway would play a level the player cannot pay for.
     if (!DataCenter::getInstance()->tryMoreThanOneLife(nullptr)) {

@@ -33,6 +33,7 @@
 #include "screens/LayerMapMenu.h"
 #include "screens/MapPictureStrip.h"
 #include "screens/MapPosition.h"
+#include "screens/Refusal.h"
 #include "screens/Tools.h"
 
 namespace {
@@ -245,6 +246,15 @@ void LayerSelectLevel::refreshRoutePoints() {
     }
 }
 
+void LayerSelectLevel::refreshPageArrows() {
+    if (m_previousButton) {
+        m_previousButton->setBright(pageIndex() > 1);
+    }
+    if (m_nextButton) {
+        m_nextButton->setBright(pageIndex() < MapPosition::PAGE_COUNT);
+    }
+}
+
 engine::Node* LayerSelectLevel::pagePanel(int scene, int page) const {
     engine::Node* picture =
         m_panelBg ? m_panelBg->getChildByName(engine::format("Panel_bg%d", scene)) : nullptr;
@@ -350,6 +360,7 @@ void LayerSelectLevel::onEnter() {
     }
     startPuppyIdle();
     refreshRoutePoints();
+    refreshPageArrows();
     if (m_showInfoLevel) {
         DataCenter* data = DataCenter::getInstance();
         if (data->isLevelLocked(data->getPlayLevelID())) {
@@ -427,6 +438,7 @@ void LayerSelectLevel::foreBG() {
     AudioManager::getInstance()->playEffectClick();
     if (m_pageID == 1 && m_sceneID == 1) {
         m_changeBG = 0;
+        Refusal::refuse(m_previousButton, "TEXT_FIRST_PAGE");
         return;
     }
     const int from = pageIndex();
@@ -448,6 +460,7 @@ void LayerSelectLevel::nextBG() {
     m_changeBG = 1;
     if (m_pageID == MapPosition::PAGES_PER_SCENE && m_sceneID == MapPosition::SCENE_COUNT) {
         m_changeBG = 0;
+        Refusal::refuse(m_nextButton, "TEXT_LAST_PAGE");
         return;
     }
     AudioManager::getInstance()->playEffectClick();
@@ -475,6 +488,7 @@ void LayerSelectLevel::turnPage(int from, float dx) {
         engine::CallFunc::create([this] { setChangeBG(0); }),
         engine::CallFunc::create([this] { startPuppyIdle(); }), engine::CallFunc::create([this] {
             refreshRoutePoints();
+            refreshPageArrows();
             m_pictures->showAround(pageIndex(), pageIndex());
         })));
 }

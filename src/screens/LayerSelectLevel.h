@@ -70,6 +70,8 @@ public:
     void loadLevelPage(engine::Node* layout, int scene, int page);
     void foreBG();
     void nextBG();
+    // The first page's previous arrow and the last page's next arrow look disabled.
+    void refreshPageArrows();
     // A tapped level: its info panel, or the editor in edit mode; a number outside the game
     // opens nothing.
     void showLevel(int level);

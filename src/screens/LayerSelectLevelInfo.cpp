@@ -12,10 +12,12 @@
 #include "engine/layout/Timeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "screens/DialogLayout.h"
 #include "screens/LayerSelectLevel.h"
 #include "screens/MapPosition.h"
+#include "screens/Refusal.h"
 #include "screens/Tools.h"
 #include "text/BubbleLanguage.h"
 
@@ -144,6 +146,10 @@ void LayerSelectLevel::levelPlayButtoncallback(engine::Ref*,
     DataCenter* data = DataCenter::getInstance();
     if (data->isLevelLocked(data->getPlayLevelID())) {
         return;
+    }
+    if (data->getLifeNum() < 1) {
+        Refusal::refuse(m_lifeBar ? m_lifeBar->getParent() : nullptr, "TEXT_NEXT_LIFE_IN",
+                        Tools::getTimeStr(data->getRecoverTime()));
     }
     if (data->tryMoreThanOneLife(this)) {
         SceneManager::getInstance()->showLevel();

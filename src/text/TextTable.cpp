@@ -75,6 +75,17 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
     {"TEXT_KEY_MENU", "Menu, close", "菜单、关闭", "選單、關閉", "메뉴, 닫기", "メニュー、閉じる"},
     {"TEXT_KEY_PAUSE", "Pause", "暂停", "暫停", "일시 정지", "一時停止"},
     {"TEXT_KEY_FULLSCREEN", "Full screen", "全屏", "全螢幕", "전체 화면", "全画面"},
+    // Why a press is refused; "{}" stands for the number or time the text names.
+    {"TEXT_NOT_ENOUGH_COINS", "Not enough coins", "金币不够", "金幣不夠", "코인이 부족해요",
+     "コインが足りません"},
+    {"TEXT_NEXT_LIFE_IN", "Next life in {}", "下一颗心 {}", "下一顆心 {}", "다음 하트까지 {}",
+     "次のハートまで {}"},
+    {"TEXT_UNLOCKS_AT_LEVEL", "Unlocks at level {}", "第{}关解锁", "第{}關解鎖",
+     "레벨 {}에서 열려요", "レベル{}で解放"},
+    {"TEXT_FIRST_PAGE", "This is the first page", "已经是第一页", "已經是第一頁", "첫 페이지예요",
+     "最初のページです"},
+    {"TEXT_LAST_PAGE", "This is the last page", "已经是最后一页", "已經是最後一頁",
+     "마지막 페이지예요", "最後のページです"},
     // A counting word written after a number; only Chinese has one.
     {"TEXT_GE", "", "个", "个", "", ""},
 }};

@@ -80,6 +80,7 @@ const NamedEffect kNamedEffects[] = {
     {[](AudioManager& a) { return a.playEffectGreat(); }, "music/CartoonGreat.mp3"},
     {[](AudioManager& a) { return a.playEffectAwesome(); }, "music/CartoonAwesome.mp3"},
     {[](AudioManager& a) { return a.playEffectAmazing(); }, "music/CartoonAmazing.mp3"},
+    {[](AudioManager& a) { return a.playEffectRefuse(); }, "music/Refuse.mp3"},
 };
 
 // The table order is the named operations' order with the two preload-only keys in between.

@@ -15,6 +15,7 @@
 #include "engine/resource/FileUtils.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "game/RefusalWatch.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
 #include "screens/LayerBubbleMenu.h"
@@ -233,7 +234,9 @@ TEST_F(SaveOfferTest, AcceptingPaysFiveCoinsForFiveShotsOnceAndTheNextRunOutLose
 
 TEST_F(SaveOfferTest, WithTooFewCoinsTheOfferCannotBePaidAndNothingIsTaken) {
     runOut(4);
+    RefusalWatch watch(offerButton("Button_yes"), audio());
     press(offerButton("Button_yes"));
+    watch.expectRefused("Not enough coins", [this](float s) { stepSeconds(s); });
     EXPECT_NE(layer().getSaveLayer(), nullptr);
     EXPECT_EQ(DataCenter::getInstance()->getCoinNum(), 4u);
     EXPECT_EQ(layer().getShotsLeft(), 0);

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "game/RefusalWatch.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
 
@@ -127,6 +128,46 @@ TEST_F(PlaySupplyTest, BoostersOpenByLevelAndShowTheirStock) {
     EXPECT_EQ(layer().getShotBubble()->getBubbleType(), R);
     EXPECT_EQ(DataCenter::getInstance()->getRainbowBallCount(), 3);
     EXPECT_EQ(played("music/MenuClick.mp3"), 0);
+}
+
+// A booster before its level carries a lock; tapped, it says where it opens and stays unused.
+TEST_F(PlaySupplyTest, ALockedBoosterShowsItsLockAndSaysWhereItOpens) {
+    struct Case {
+        int level;
+        const char* booster;
+        bool locked;
+        const char* said;
+    };
+    const Case cases[] = {
+        {5, "Panel_rainbow/Button_colorfull", true, "Unlocks at level 6"},
+        {6, "Panel_rainbow/Button_colorfull", false, ""},
+        {8, "Panel_addbubble/Button_addbubble", true, "Unlocks at level 9"},
+        {8, "Panel_exchange/Button_exchange", true, "Unlocks at level 9"},
+        {9, "Panel_exchange/Button_exchange", false, ""},
+    };
+    const std::string save =
+        R"({"currentLevel":30,"coinNum":0,"lifeNum":5,"bColorfulCount":3,"bAddBubbleCount":3,)"
+        R"("bThreeExchangeCount":2})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.booster);
+        ASSERT_NE(play(level(c.level, {R, Y, Y}), save), nullptr);
+        engine::ui::Button* booster = button(c.booster);
+        engine::Node* lock = booster->getChildByName("Image_lock");
+        EXPECT_EQ(lock != nullptr && lock->isVisible(), c.locked);
+        if (c.locked) {
+            RefusalWatch watch(booster, audio());
+            tapBooster(c.booster);
+            watch.expectRefused(c.said, [this](float s) { stepSeconds(s); });
+            DataCenter* data = DataCenter::getInstance();
+            EXPECT_EQ(data->getRainbowBallCount(), 3);
+            EXPECT_EQ(data->getAddBubbleCount(), 3);
+            EXPECT_EQ(data->getExchange3Count(), 2);
+            EXPECT_EQ(layer().getShotsLeft(), 20);
+            EXPECT_FALSE(shopOpenOn(BUY_ITEM_RAINBOW));
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(PlaySupplyTest, RainbowBoosterTurnsTheCannonBubbleOnceAtATime) {

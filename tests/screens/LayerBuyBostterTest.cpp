@@ -17,6 +17,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "game/GameHarness.h"
+#include "game/RefusalWatch.h"
 #include "screens/LayerBuyBostter.h"
 #include "services/RecordingAnalyticsSink.h"
 #include "text/BubbleLanguage.h"
@@ -289,8 +290,10 @@ TEST_F(LayerBuyBostterTest, BuyingABoosterStocksUsesOneTellsTheListenerAndCloses
     }
 }
 
-// Too few coins: nothing changes, not even the save, and the dialog stays open.
+// Too few coins: nothing changes, not even the save, and the dialog stays open; the offer
+// shakes and says why.
 TEST_F(LayerBuyBostterTest, TooFewCoinsBuyNothing) {
+    AudioManager::getInstance()->loadMusic();
     struct Case {
         _BUY_ITEM_TYPE type;
         int offer;
@@ -314,8 +317,10 @@ TEST_F(LayerBuyBostterTest, TooFewCoinsBuyNothing) {
         const std::string saved =
             engine::KeyValueStore::getInstance().getStringForKey("BUBBLE_DATA", "");
         analytics().clear();
-        press("Button_item" + std::to_string(c.offer));
-        stepSeconds(1.0f);
+        const std::string button = "Button_item" + std::to_string(c.offer);
+        RefusalWatch watch(part(button), audio());
+        press(button);
+        watch.expectRefused("Not enough coins", [this](float s) { stepSeconds(s); });
         EXPECT_EQ(engine::KeyValueStore::getInstance().getStringForKey("BUBBLE_DATA", ""), saved);
         EXPECT_EQ(data->getCoinNum(), c.coins);
         EXPECT_TRUE(listener.successes.empty());
@@ -323,6 +328,27 @@ TEST_F(LayerBuyBostterTest, TooFewCoinsBuyNothing) {
         ASSERT_NE(shop(), nullptr);
         shop()->removeFromParent();
         data->recoverAllLife();
+    }
+}
+
+// The refusal speaks the player's language in its font.
+TEST_F(LayerBuyBostterTest, TooFewCoinsAreSaidInThePlayersLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"zh-Hant", "金幣不夠"}, {"ko", "코인이 부족해요"}, {"ja", "コインが足りません"}};
+    for (const auto& [language, said] : cases) {
+        SCOPED_TRACE(language);
+        engine::Device::setLanguageOverride(language);
+        DataCenter::resetForTests();
+        setCoins(3);
+        open(BUY_ITEM_RAINBOW);
+        press("Button_item1");
+        auto* label =
+            dynamic_cast<engine::ui::Text*>(runningScene()->getChildByName("Text_refusal"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), said);
+        EXPECT_EQ(label->getFontName(), BubbleLanguage::getLanguageFontFile());
+        EXPECT_GT(label->getContentSize().width, 0.0f) << "the font draws nothing";
+        shop()->removeFromParent();
     }
 }
 

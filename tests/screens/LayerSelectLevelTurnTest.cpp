@@ -9,7 +9,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Widget.h"
 #include "game/MapFixture.h"
+#include "game/RefusalWatch.h"
 #include "screens/LayerSelectLevel.h"
 #include "screens/MapPictureStrip.h"
 #include "screens/MapPosition.h"
@@ -54,10 +56,16 @@ TEST_F(LayerSelectLevelTurnTest, ArrowsTurnOnePageInHalfASecondAcrossScenes) {
     EXPECT_FLOAT_EQ(stripX(), start);
 }
 
-TEST_F(LayerSelectLevelTurnTest, TheEndsOfTheStripDoNotMove) {
+TEST_F(LayerSelectLevelTurnTest, TheEndsOfTheStripDoNotMoveAndSaySo) {
     openOn(1);
     audio().clear();
+    auto* previous = dynamic_cast<engine::ui::Widget*>(popupChild("Button_previous"));
+    auto* next = dynamic_cast<engine::ui::Widget*>(popupChild("Button_next"));
+    EXPECT_FALSE(previous->isBright()) << "the first page's previous arrow looks enabled";
+    EXPECT_TRUE(next->isBright());
+    RefusalWatch first(previous, audio());
     press("Button_previous");
+    first.expectRefused("This is the first page", [this](float s) { stepSeconds(s); });
     settle();
     EXPECT_EQ(position(), (MapPosition{1, 1}));
     EXPECT_EQ(clicks(), 1u) << "previous on the first page still clicks";
@@ -66,12 +74,21 @@ TEST_F(LayerSelectLevelTurnTest, TheEndsOfTheStripDoNotMove) {
     openOn(480);
     audio().clear();
     const float end = stripX();
+    next = dynamic_cast<engine::ui::Widget*>(popupChild("Button_next"));
+    EXPECT_FALSE(next->isBright()) << "the last page's next arrow looks enabled";
+    EXPECT_TRUE(dynamic_cast<engine::ui::Widget*>(popupChild("Button_previous"))->isBright());
+    RefusalWatch last(next, audio());
     press("Button_next");
+    last.expectRefused("This is the last page", [this](float s) { stepSeconds(s); });
     settle();
     EXPECT_EQ(position(), (MapPosition{10, 3}));
     EXPECT_EQ(stripX(), end);
-    EXPECT_EQ(clicks(), 0u) << "next on the last page is silent";
+    EXPECT_EQ(clicks(), 0u) << "next on the last page does not click";
     EXPECT_EQ(map()->getChangeBG(), 0);
+    // One page back both arrows look enabled again.
+    press("Button_previous");
+    settle();
+    EXPECT_TRUE(next->isBright());
 }
 
 TEST_F(LayerSelectLevelTurnTest, ASecondTurnDuringATurnIsIgnored) {

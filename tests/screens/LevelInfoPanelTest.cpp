@@ -12,6 +12,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "game/MapFixture.h"
+#include "game/RefusalWatch.h"
 #include "screens/LayerSelectLevel.h"
 #include "text/BubbleLanguage.h"
 
@@ -146,14 +147,19 @@ TEST_F(LevelInfoPanelTest, PlayWithALifeStartsTheLevelAndWithoutOneOpensTheShop)
     EXPECT_TRUE(playingLineLevel());
     EXPECT_EQ(DataCenter::getInstance()->findLevelData(4)->playTimes, 1);
 
+    engine::Device::setClockOverride(1'800'000'000);
     openOn(5, {}, 0);
     tapLevel(4);
     settle();
+    engine::Device::setClockOverride(1'800'000'000 + 66);
+    // The life display shakes and says when the next life comes.
+    RefusalWatch watch(mapNode("Panel_root/Panel_popup/Panel_top/Panel_life"), audio());
     tapNode(play());
     EXPECT_FALSE(infoShown());
     step(1);
     EXPECT_NE(map(), nullptr) << "no life, no level";
     EXPECT_TRUE(shopOpenOn(BUY_ITEM_LIFE));
+    watch.expectRefused("Next life in 28:54", [this](float s) { stepSeconds(s); });
     EXPECT_EQ(DataCenter::getInstance()->findLevelData(4)->playTimes, 0);
 }
 

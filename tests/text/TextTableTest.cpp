@@ -19,6 +19,14 @@ long lineBreaks(std::string_view text) {
     return std::count(text.begin(), text.end(), '\n');
 }
 
+long places(std::string_view text) {
+    long found = 0;
+    for (std::size_t at = text.find("{}"); at != std::string_view::npos;
+         at = text.find("{}", at + 2))
+        ++found;
+    return found;
+}
+
 TEST(TextTable, KeysAreUniqueAndStartAndEndWhereScreensExpect) {
     auto rows = TextTable::rows();
     ASSERT_EQ(rows.size(), TextTable::kRowCount);
@@ -81,6 +89,11 @@ TEST(TextTable, RowsHoldTheKeysAndEnglishTextsInTheirOrder) {
         {"TEXT_KEY_MENU", "Menu, close"},
         {"TEXT_KEY_PAUSE", "Pause"},
         {"TEXT_KEY_FULLSCREEN", "Full screen"},
+        {"TEXT_NOT_ENOUGH_COINS", "Not enough coins"},
+        {"TEXT_NEXT_LIFE_IN", "Next life in {}"},
+        {"TEXT_UNLOCKS_AT_LEVEL", "Unlocks at level {}"},
+        {"TEXT_FIRST_PAGE", "This is the first page"},
+        {"TEXT_LAST_PAGE", "This is the last page"},
         {"TEXT_GE", ""},
     };
     auto rows = TextTable::rows();
@@ -102,6 +115,9 @@ TEST(TextTable, EveryColumnIsWrittenAndBreaksLinesLikeTheEnglish) {
             std::string_view text = TextTable::text(row, column);
             EXPECT_FALSE(text.empty()) << row.key << " column " << static_cast<int>(column);
             EXPECT_EQ(lineBreaks(text), lineBreaks(row.english))
+                << row.key << " column " << static_cast<int>(column);
+            // A text that names a number or a time has its one place for it in every language.
+            EXPECT_EQ(places(text), places(row.english))
                 << row.key << " column " << static_cast<int>(column);
         }
     }
