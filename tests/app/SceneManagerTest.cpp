@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "engine/LogCapture.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -79,9 +80,9 @@ TEST_F(SceneManagerTest, SoundsArePreloadedOnTheFirstLoadingOnly) {
     launch();
     audio().clear();
     SceneManager::getInstance()->showLoading();
-    EXPECT_EQ(preloads(), 27u);
+    EXPECT_EQ(preloads(), AUDIO_EFFECT_FILES.size());
     SceneManager::getInstance()->showLoading();
-    EXPECT_EQ(preloads(), 27u);
+    EXPECT_EQ(preloads(), AUDIO_EFFECT_FILES.size());
 }
 
 TEST_F(SceneManagerTest, StopLoadingEmptiesTheOverlaySlot) {

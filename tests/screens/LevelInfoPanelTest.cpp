@@ -153,7 +153,7 @@ TEST_F(LevelInfoPanelTest, PlayWithALifeStartsTheLevelAndWithoutOneOpensTheShop)
     settle();
     engine::Device::setClockOverride(1'800'000'000 + 66);
     // The life display shakes and says when the next life comes.
-    RefusalWatch watch(mapNode("Panel_root/Panel_popup/Panel_top/Panel_life"), audio());
+    RefusalWatch watch(mapNode("Panel_root/Panel_popup/Panel_coin/Panel_life"), audio());
     tapNode(play());
     EXPECT_FALSE(infoShown());
     step(1);

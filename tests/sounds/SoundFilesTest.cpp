@@ -93,7 +93,7 @@ TEST_F(SoundFilesTest, EveryTableFileExistsUnderItsNameAndDecodesThroughTheBackE
     std::set<std::string> all = effectFiles();
     all.merge(musicFiles());
     // "music/BubbleStop.mp3" serves two effect keys.
-    EXPECT_EQ(all.size(), 28u);
+    EXPECT_EQ(all.size(), 29u);
     for (const std::string& file : all) {
         SCOPED_TRACE(file);
         EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(file));
