@@ -15,15 +15,14 @@ float turnFor(engine::Vec2 landing, engine::Vec2 hub, float shotAngle) {
     const int rings = std::min(static_cast<int>(distance / kRingSpan) + 1, kMostRings);
 
     constexpr double kTurn = 2 * std::numbers::pi;
-    // The trace mirrors its direction at the walls, which can leave it below 0.
-    double s = std::fmod(static_cast<double>(shotAngle), kTurn);
-    if (s < 0)
-        s += kTurn;
+    const double s = shotAngle;
     const float hubAngle = Tools::getAngle(hub, landing);
     const double a = hubAngle;
-    const int shotDegrees = static_cast<int>(std::trunc(s * 180.0 / std::numbers::pi)) % 180;
-    const int hubDegrees = static_cast<int>(std::trunc(a * 180.0 / std::numbers::pi)) % 180;
-    const int e = std::abs(shotDegrees - hubDegrees) % 90;
+    // Truncated towards zero, so a direction below 0 keeps its sign through the remainder.
+    const auto wholeDegrees = [](double radians) {
+        return std::fmod(std::trunc(radians * 180.0 / std::numbers::pi), 180.0);
+    };
+    const int e = static_cast<int>(std::fmod(std::fabs(wholeDegrees(s) - wholeDegrees(a)), 90.0));
 
     float magnitude = kFlatTurn;
     for (int v = 0; v < 90; v += kTurnStep) {

@@ -20,8 +20,10 @@ inline constexpr float kLongestTurn = 1.0f;
 // The turn, in whole degrees (positive clockwise on screen), that a shot whose last traced
 // direction was `shotAngle` (radians) gives the wheel when it lands in the cell drawn at
 // `landing`. A shot straight at the hub leaves it still; a glancing one far out turns it most.
-// Any representation of the direction gives the same turn (-30 degrees is 330), and a shot
-// with no direction, or landing on the hub's own point, turns nothing.
+// The direction is taken as the trace leaves it: one that bounced off the top and then a wall
+// lies below 0, and its whole degrees keep their sign (-30 degrees is not 330 here, and turns
+// the wheel otherwise). A shot with no direction, or landing on the hub's own point, turns
+// nothing.
 float turnFor(engine::Vec2 landing, engine::Vec2 hub, float shotAngle);
 
 // Seconds a turn of `degrees` takes.

@@ -74,8 +74,7 @@ protected:
         const Pos l = wheel().getLandingCell();
         return !isNullPos(l) && wheel().getMarixBubblePosition(l).y >=
                                     wheel().getBottomBorder() + 3 * wheel().getRadius();
-    }
-    // Sweeps the aim across the range with the finger down and lists, for each direction
+    }    // Sweeps the aim across the range with the finger down and lists, for each direction
     // whose shot would hold, the turn the aim line's landing would give.
     std::map<double, float> sweepTurns() {
         std::map<double, float> turns;
@@ -226,9 +225,10 @@ TEST_F(SteerPlayTest, ALandedShotTurnsTheWheelByWhereAndHowItStruck) {
         {95, cellOf(8, 4), 70, "from below, two spans out"},
         // Left wall, then up-right at 45 beside the hub (a = 150, 100.8 away): e = 15.
         {135, cellOf(5, 3), 15, "after the left wall"},
-        // Left wall, right wall, top, left wall: down-right at -30, the same as 330, into
-        // the upper left (a = 120, 116.4 away): e = 30, twice.
-        {150, cellOf(4, 4), 60, "coming down after the top"},
+        // Left wall, right wall, top, left wall: down-right at -30 into the upper left
+        // (a = 120, 116.4 away). The whole degrees keep their sign: -30 against 120 is e = 60,
+        // twice (taken as 330 it would be e = 30).
+        {150, cellOf(4, 4), 120, "coming down after the top"},
         // Straight up into the cell below the hub (a = 270, s = 90): head on, no turn.
         {90, cellOf(8, 5), 0, "head on"},
     };
@@ -307,13 +307,16 @@ TEST_F(SteerPlayTest, AWheelReducedToItsHubNeverTurns) {
 
 // The aim line's landing cell is where the shot comes to rest, however far the wheel has turned.
 TEST_F(SteerPlayTest, TheAimLinePredictsTheLandingCellOnATurnedWheel) {
+    // Colours the wheel does not hold, never two alike in a row, so that no shot is cleared.
+    std::vector<int> kNoMatches;
+    for (int i = 0; i < 10; ++i) kNoMatches.insert(kNoMatches.end(), {Y, BUBBLE_ORANGE, R});
     for (float turn : {0.0f, 30.0f, 200.0f}) {
         // The shots that turn the wheel so far, found once and then fired again on each new
         // wheel (the play is the same every time).
         std::optional<std::vector<double>> turning;
         for (double aim : {40.0, 65.0, 90.0, 115.0, 140.0}) {
             SCOPED_TRACE(testing::Message() << "turned " << turn << ", aimed at " << aim);
-            ASSERT_NE(playWheel(wheelLevel(smallWheel(), std::vector<int>(30, Y))), nullptr);
+            ASSERT_NE(playWheel(wheelLevel(smallWheel(), kNoMatches)), nullptr);
             if (!turning) {
                 turning = turnWheelBy(turn);
                 ASSERT_TRUE(turning.has_value());

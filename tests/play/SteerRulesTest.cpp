@@ -46,8 +46,12 @@ TEST(SteerRulesTest, TheTurnGrowsWithTheGlanceAndTheDistance) {
         {300, 180.0, 200.5, 60},   // straight left of the hub: always clockwise
         {300, 180.0, 20.5, 60},    //
         {300, 60.5, 331.5, 15},    // a shot heading down to the right
-        {300, 60.5, -28.5, 15},    // ... the same direction below 0 turns the same
-        {300, 60.5, 331.5 - 720, 15},
+        // A shot that bounced off the top and then a wall heads below 0; its whole degrees
+        // keep their sign, and no direction below 0 lies in the counter-clockwise half turn.
+        {300, 60.5, -28.5, 90},    // -28 against 60: e = 88, the flat 90
+        {116.01, 120, -30, 120},   // 116 out: -30 against 120, e = 60, 2 spans (as 330: 60)
+        {300, 200.5, -30.5, 150},  // -30 against 20: e = 50, clockwise (as 329.5, -120)
+        {300, 20.5, -45.5, 195},   // -45 against 20: e = 65, 3 spans (as 314.5, 75)
     };
     for (const Case& c : cases) {
         const engine::Vec2 landing = landingAt(c.distance, c.hubDegrees);
