@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<engine::RunScript::ScriptedTouch> touches;
     std::vector<engine::RunScript::ScriptedKey> keys;
+    std::vector<engine::RunScript::ScriptedPad> pads;
     std::string error;
-    if (!CommandLine::parseInputScript(text, "fuzz.txt", touches, keys, error)) {
+    if (!CommandLine::parseInputScript(text, "fuzz.txt", touches, keys, pads, error)) {
         if (error.empty())
             std::abort();
         return 0;

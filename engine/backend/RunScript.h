@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Vec2.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
@@ -14,9 +15,9 @@ struct SessionRecording;
 
 // What a run does besides the game itself: how many frames it lasts, the touches and keys it
 // plays and the screenshots and scene dumps it takes. Frames are counted from 1, the first frame
-// the loop steps; a touch or key of frame N is queued just before frame N is stepped (the touches
-// of a frame before its keys), so the game sees it during that frame, and a screenshot or dump of
-// frame N is taken right after it.
+// the loop steps; a touch, key or pad input of frame N is queued just before frame N is stepped
+// (the touches of a frame before its keys, its keys before its pad input), so the game sees it
+// during that frame, and a screenshot or dump of frame N is taken right after it.
 struct RunScript {
     enum class Target {
         Point,     // `point` itself
@@ -48,6 +49,16 @@ struct RunScript {
         bool pressed = true;
         int line = 0;  // of the input script
     };
+    // A gamepad's button pressed or released, or its stick moved (axis, value -1 to 1).
+    struct ScriptedPad {
+        long frame = 1;
+        bool isAxis = false;
+        PadButton button = PadButton::A;
+        bool pressed = true;
+        PadAxis axis = PadAxis::LeftX;
+        float value = 0;
+        int line = 0;  // of the input script
+    };
     struct Shot {
         long frame = 1;
         std::string path;
@@ -62,6 +73,7 @@ struct RunScript {
     std::string inputName;               // names the input script in messages
     std::vector<ScriptedTouch> touches;  // ordered by frame
     std::vector<ScriptedKey> keys;       // ordered by frame
+    std::vector<ScriptedPad> pads;       // ordered by frame
     std::vector<Shot> screenshots;       // ordered by frame, PNG files
     std::vector<Shot> dumps;             // ordered by frame, JSON files of the scene's tree
     // Writes the session as it runs (--record); null for none.

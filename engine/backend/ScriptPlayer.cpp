@@ -71,6 +71,15 @@ void ScriptPlayer::queueInputFor(long frame) {
         const RunScript::ScriptedKey& key = script_.keys[nextKey_];
         dispatcher->queueKey(key.key, key.pressed);
     }
+    const std::size_t padsEnd = entriesUpTo(script_.pads, nextPad_, frame);
+    for (; nextPad_ < padsEnd; ++nextPad_) {
+        const RunScript::ScriptedPad& pad = script_.pads[nextPad_];
+        if (pad.isAxis) {
+            dispatcher->queuePadAxis(pad.axis, pad.value);
+        } else {
+            dispatcher->queuePadButton(pad.button, pad.pressed);
+        }
+    }
 }
 
 void ScriptPlayer::afterFrame(long frame) {

@@ -35,6 +35,7 @@ private:
     const RunScript& script_;
     std::size_t nextTouch_ = 0;
     std::size_t nextKey_ = 0;
+    std::size_t nextPad_ = 0;
     std::size_t nextShot_ = 0;
     std::size_t nextDump_ = 0;
     // The line and point of the last began played, where the end of its tap goes.

@@ -34,6 +34,13 @@ KeyCode keyFromSdl(std::int32_t sdlKey) {
         case SDLK_LALT:
         case SDLK_RALT:
             return KeyCode::Alt;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return KeyCode::Shift;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
         default:
             return KeyCode::Unknown;
     }

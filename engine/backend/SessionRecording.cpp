@@ -65,10 +65,18 @@ bool unescape(const std::string& text, std::string& bytes) {
         if (++i == text.size())
             return false;
         switch (text[i]) {
-            case '\\': bytes += '\\'; break;
-            case 'n': bytes += '\n'; break;
-            case 'r': bytes += '\r'; break;
-            case 't': bytes += '\t'; break;
+            case '\\':
+                bytes += '\\';
+                break;
+            case 'n':
+                bytes += '\n';
+                break;
+            case 'r':
+                bytes += '\r';
+                break;
+            case 't':
+                bytes += '\t';
+                break;
             case 'x': {
                 unsigned value = 0;
                 if (i + 2 >= text.size())
@@ -81,7 +89,8 @@ bool unescape(const std::string& text, std::string& bytes) {
                 i += 2;
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     return true;
@@ -89,17 +98,21 @@ bool unescape(const std::string& text, std::string& bytes) {
 
 const char* phaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "began";
-        case TouchPhase::Moved: return "moved";
-        case TouchPhase::Ended: return "ended";
-        case TouchPhase::Cancelled: return "cancelled";
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Cancelled:
+            return "cancelled";
     }
     return "began";
 }
 
 std::optional<TouchPhase> phaseFromName(const std::string& name) {
-    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
-                             TouchPhase::Cancelled}) {
+    for (TouchPhase phase :
+         {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled}) {
         if (name == phaseName(phase))
             return phase;
     }
@@ -178,11 +191,46 @@ private:
             if (!readPair(item, touch.point.x, touch.point.y, why))
                 return false;
             frame_.input.push_back(touch);
+        } else if (item == "hover") {
+            EventDispatcher::Queued hover;
+            hover.kind = EventDispatcher::Queued::Kind::Hover;
+            if (!readPair(item, hover.point.x, hover.point.y, why))
+                return false;
+            frame_.input.push_back(hover);
+        } else if (item == "paddown" || item == "padup") {
+            if (!take(1, item, why))
+                return false;
+            EventDispatcher::Queued pad;
+            pad.kind = EventDispatcher::Queued::Kind::PadButton;
+            pad.pressed = item == "paddown";
+            const auto button = padButtonFromName(words_[next_++]);
+            if (!button) {
+                why = "unknown pad button '" + words_[next_ - 1] + "'";
+                return false;
+            }
+            pad.padButton = *button;
+            frame_.input.push_back(pad);
+        } else if (item == "padaxis") {
+            if (!take(2, item, why))
+                return false;
+            EventDispatcher::Queued pad;
+            pad.kind = EventDispatcher::Queued::Kind::PadAxis;
+            const auto axis = padAxisFromName(words_[next_++]);
+            if (!axis) {
+                why = "unknown pad axis '" + words_[next_ - 1] + "'";
+                return false;
+            }
+            pad.padAxis = *axis;
+            if (!readNumber(words_[next_++], pad.value) || std::fabs(pad.value) > 1) {
+                why = "a pad axis is a number from -1 to 1";
+                return false;
+            }
+            frame_.input.push_back(pad);
         } else if (item == "keydown" || item == "keyup") {
             if (!take(1, item, why))
                 return false;
             EventDispatcher::Queued key;
-            key.isKey = true;
+            key.kind = EventDispatcher::Queued::Kind::Key;
             key.pressed = item == "keydown";
             key.key = keyFromName(words_[next_++]);
             if (key.key == KeyCode::Unknown) {
@@ -234,13 +282,28 @@ std::string SessionRecording::frameLine(const Frame& frame) {
         line += " size " + number(frame.size->width) + " " + number(frame.size->height);
     for (const Event event : frame.events)
         line += event == Event::Background ? " background" : " foreground";
+    using Kind = EventDispatcher::Queued::Kind;
     for (const EventDispatcher::Queued& input : frame.input) {
-        if (input.isKey) {
-            line += std::string(input.pressed ? " keydown " : " keyup ") +
-                    std::string(keyName(input.key));
-        } else {
-            line += std::string(" ") + phaseName(input.phase) + " " + number(input.point.x) +
-                    " " + number(input.point.y);
+        switch (input.kind) {
+            case Kind::Key:
+                line += std::string(input.pressed ? " keydown " : " keyup ") +
+                        std::string(keyName(input.key));
+                break;
+            case Kind::PadButton:
+                line += std::string(input.pressed ? " paddown " : " padup ") +
+                        std::string(padButtonName(input.padButton));
+                break;
+            case Kind::PadAxis:
+                line += " padaxis " + std::string(padAxisName(input.padAxis)) + " " +
+                        number(input.value);
+                break;
+            case Kind::Hover:
+                line += " hover " + number(input.point.x) + " " + number(input.point.y);
+                break;
+            case Kind::Touch:
+                line += std::string(" ") + phaseName(input.phase) + " " + number(input.point.x) +
+                        " " + number(input.point.y);
+                break;
         }
     }
     return line + "\n";
@@ -350,8 +413,9 @@ bool SessionRecording::parse(const std::string& text, SessionRecording& out, std
             std::string key, value;
             if (words.size() < 2 || space == std::string::npos ||
                 !unescape(rest.substr(0, space), key) || !unescape(rest.substr(space + 1), value)) {
-                return fail("a store line is 'store KEY VALUE' with \\\\, \\n, \\r, \\t or \\xHH "
-                            "escapes");
+                return fail(
+                    "a store line is 'store KEY VALUE' with \\\\, \\n, \\r, \\t or \\xHH "
+                    "escapes");
             }
             if (!out.store.emplace(key, value).second)
                 return fail("a second value for the key '" + key + "'");

@@ -24,8 +24,9 @@ namespace engine {
 // A frame's items: `step SECONDS` (its time step and that of the frames after it up to the
 // next step), `clock SECONDS` (the wall clock from this frame on), `size W H` (the frame size
 // from this frame on), `background` and `foreground` (the application went there before the
-// frame), then its input in order: `began|moved|ended|cancelled X Y` (design points) and
-// `keydown|keyup NAME`. Store keys and values write '\\', control and non-ASCII bytes as
+// frame), then its input in order: `began|moved|ended|cancelled X Y` (design points),
+// `keydown|keyup NAME`, `paddown|padup BUTTON`, `padaxis AXIS VALUE` (-1 to 1) and `hover X Y`
+// (the mouse moved). Store keys and values write '\\', control and non-ASCII bytes as
 // `\n`, `\r`, `\t`, `\\` and `\xHH` (a key also its spaces).
 struct SessionRecording {
     static constexpr int kFormat = 1;
@@ -35,7 +36,7 @@ struct SessionRecording {
     enum class Event { Background, Foreground };
     struct Frame {
         long number = 0;
-        float step = 0;  // its time step, given on its line or carried from the frame before
+        float step = 0;        // its time step, given on its line or carried from the frame before
         bool newStep = false;  // the line gives the step
         std::optional<long> clock;
         std::optional<Size> size;

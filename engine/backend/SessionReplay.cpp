@@ -36,13 +36,7 @@ float SessionReplay::beforeFrame(long frame) {
     if (line.size)
         director->getView()->setFrameSize(line.size->width, line.size->height);
     EventDispatcher* dispatcher = director->getEventDispatcher();
-    for (const EventDispatcher::Queued& input : line.input) {
-        if (input.isKey) {
-            dispatcher->queueKey(input.key, input.pressed);
-        } else {
-            dispatcher->queueTouch(input.phase, input.point);
-        }
-    }
+    for (const EventDispatcher::Queued& input : line.input) dispatcher->queue(input);
     return line.step;
 }
 

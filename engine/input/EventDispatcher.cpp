@@ -128,27 +128,87 @@ void EventDispatcher::queueTouch(TouchPhase phase, Vec2 worldPoint) {
 
 void EventDispatcher::queueKey(KeyCode key, bool pressed) {
     Queued queued;
-    queued.isKey = true;
+    queued.kind = Queued::Kind::Key;
     queued.key = key;
     queued.pressed = pressed;
     queued_.push_back(queued);
 }
 
 void EventDispatcher::queueReleaseOfHeldKeys() {
-    for (KeyCode key : held_) queueKey(key, false);
+    for (KeyCode key : held_) {
+        if (!isPadKey(key))
+            queueKey(key, false);
+    }
+}
+
+void EventDispatcher::queuePadButton(PadButton button, bool pressed) {
+    Queued queued;
+    queued.kind = Queued::Kind::PadButton;
+    queued.padButton = button;
+    queued.pressed = pressed;
+    queued_.push_back(queued);
+}
+
+void EventDispatcher::queuePadAxis(PadAxis axis, float value) {
+    Queued queued;
+    queued.kind = Queued::Kind::PadAxis;
+    queued.padAxis = axis;
+    queued.value = value;
+    queued_.push_back(queued);
+}
+
+void EventDispatcher::queueHover(Vec2 worldPoint) {
+    // Only that the mouse moved matters, once a frame.
+    if (!queued_.empty() && queued_.back().kind == Queued::Kind::Hover) {
+        queued_.back().point = worldPoint;
+        return;
+    }
+    Queued queued;
+    queued.kind = Queued::Kind::Hover;
+    queued.point = worldPoint;
+    queued_.push_back(queued);
+}
+
+void EventDispatcher::queue(const Queued& input) {
+    switch (input.kind) {
+        case Queued::Kind::Touch:
+            return queueTouch(input.phase, input.point);
+        case Queued::Kind::Hover:
+            return queueHover(input.point);
+        default:
+            queued_.push_back(input);
+    }
 }
 
 void EventDispatcher::dispatchQueuedInput() {
     // Input queued by a handler waits for the next frame.
     std::vector<Queued> batch;
     batch.swap(queued_);
+    const PadKeys::Sink toKeys = [this](KeyCode key, bool pressed) { dispatchKey(key, pressed); };
     for (const Queued& q : batch) {
-        if (q.isKey) {
-            dispatchKey(q.key, q.pressed);
-        } else {
-            dispatchTouch(q.phase, q.point);
+        switch (q.kind) {
+            case Queued::Kind::Key:
+                dispatchKey(q.key, q.pressed);
+                break;
+            case Queued::Kind::PadButton:
+                padKeys_.button(q.padButton, q.pressed, toKeys);
+                break;
+            case Queued::Kind::PadAxis:
+                padKeys_.axis(q.padAxis, q.value, toKeys);
+                break;
+            case Queued::Kind::Hover:
+                if (auto pointer = onPointer)
+                    pointer();
+                break;
+            case Queued::Kind::Touch:
+                dispatchTouch(q.phase, q.point);
+                break;
         }
     }
+}
+
+std::vector<EventListenerKeyboard*> EventDispatcher::keyListenersInOrder() const {
+    return orderedListeners<EventListenerKeyboard>(true);
 }
 
 bool EventDispatcher::wouldHearKeys(const EventListenerKeyboard* listener) const {
@@ -194,6 +254,8 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 worldPoint) {
     if (phase == TouchPhase::Began) {
+        if (auto pointer = onPointer)
+            pointer();
         began(worldPoint);
     } else {
         deliverToClaimers(phase, worldPoint);

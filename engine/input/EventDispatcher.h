@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
@@ -29,6 +31,8 @@ class Node;
 // drawn below the topmost modal node, and fixed priorities above 0, hear nothing then. A key's
 // release goes to the listener that took its press. A key held down is pressed once; the
 // back end leaves out the keyboard's repeats.
+// Gamepads are queued as their buttons and stick (several pads already merged into one by the
+// back end) and heard as the Pad keys PadKeys makes of them, as keys are.
 class EventDispatcher {
 public:
     EventDispatcher() = default;
@@ -49,8 +53,14 @@ public:
     // A press of a key already down, or a release of one that is up, is dropped when it is
     // delivered.
     void queueKey(KeyCode key, bool pressed);
-    // Releases every key held down (queued): the window lost the keyboard.
+    // Releases every keyboard key held down (queued): the window lost the keyboard. The back
+    // end lets go of the pads' buttons itself.
     void queueReleaseOfHeldKeys();
+    void queuePadButton(PadButton button, bool pressed);
+    void queuePadAxis(PadAxis axis, float value);
+    // The mouse moved with no button held. The back end queues it only while onPointer is
+    // set: nothing else listens to a mouse that only moves.
+    void queueHover(Vec2 worldPoint);
     // Delivers every queued touch and key now (the director calls this once a frame).
     void dispatchQueuedInput();
     void clearQueuedInput() { queued_.clear(); }
@@ -65,15 +75,30 @@ public:
     // Whether a key pressed now would be offered to `listener` (registered, enabled, its node
     // shown and not below the topmost modal node).
     bool wouldHearKeys(const EventListenerKeyboard* listener) const;
+    // The keyboard listeners a key pressed now is offered to, in that order.
+    std::vector<EventListenerKeyboard*> keyListenersInOrder() const;
+    // The left stick as the pads hold it now, the dead zone taken out.
+    float getPadAxis(PadAxis axis) const { return padKeys_.axisValue(axis); }
 
-    // A touch (phase, point) or a key (key, pressed) waiting for the next frame.
+    // Called when the mouse moves (queueHover) or a touch begins, before the touch is
+    // delivered: the player turned to the mouse. Null for nobody.
+    std::function<void()> onPointer;
+
+    // What waits for the next frame: a touch (phase, point), a key (key, pressed), a pad's
+    // button (padButton, pressed) or stick (padAxis, value), or the mouse moving (point).
     struct Queued {
-        bool isKey = false;
+        enum class Kind { Touch, Key, PadButton, PadAxis, Hover };
+        Kind kind = Kind::Touch;
         TouchPhase phase = TouchPhase::Began;
         Vec2 point;
         KeyCode key = KeyCode::Unknown;
         bool pressed = false;
+        PadButton padButton = PadButton::A;
+        PadAxis padAxis = PadAxis::LeftX;
+        float value = 0;
     };
+    // Queues any of them (a replay puts back what was recorded).
+    void queue(const Queued& input);
     // What the next frame delivers, in order (a recorded session keeps it).
     const std::vector<Queued>& getQueuedInput() const { return queued_; }
 
@@ -93,6 +118,7 @@ private:
     int nextTouchId_ = 0;
     std::set<KeyCode> held_;
     std::map<KeyCode, RefPtr<EventListenerKeyboard>> keyTakers_;
+    PadKeys padKeys_;
 };
 
 }  // namespace engine

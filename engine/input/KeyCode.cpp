@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<KeyCode, std::string_view>, 14> kNames{{
+constexpr std::array<std::pair<KeyCode, std::string_view>, 29> kNames{{
     {KeyCode::Unknown, "unknown"},
     {KeyCode::Left, "left"},
     {KeyCode::Right, "right"},
@@ -23,6 +23,21 @@ constexpr std::array<std::pair<KeyCode, std::string_view>, 14> kNames{{
     {KeyCode::Enter, "enter"},
     {KeyCode::F11, "f11"},
     {KeyCode::Alt, "alt"},
+    {KeyCode::Shift, "shift"},
+    {KeyCode::PageUp, "pageup"},
+    {KeyCode::PageDown, "pagedown"},
+    {KeyCode::PadA, "pad a"},
+    {KeyCode::PadB, "pad b"},
+    {KeyCode::PadX, "pad x"},
+    {KeyCode::PadY, "pad y"},
+    {KeyCode::PadBack, "pad back"},
+    {KeyCode::PadStart, "pad start"},
+    {KeyCode::PadLeftShoulder, "pad leftshoulder"},
+    {KeyCode::PadRightShoulder, "pad rightshoulder"},
+    {KeyCode::PadUp, "pad up"},
+    {KeyCode::PadDown, "pad down"},
+    {KeyCode::PadLeft, "pad left"},
+    {KeyCode::PadRight, "pad right"},
 }};
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -51,10 +66,14 @@ KeyCode keyFromName(std::string_view name) {
     if (sameIgnoringCase(name, "return"))
         return KeyCode::Enter;
     for (const auto& [code, known] : kNames) {
-        if (code != KeyCode::Unknown && sameIgnoringCase(name, known))
+        if (code != KeyCode::Unknown && !isPadKey(code) && sameIgnoringCase(name, known))
             return code;
     }
     return KeyCode::Unknown;
+}
+
+bool isPadKey(KeyCode key) {
+    return key >= KeyCode::PadA && key <= KeyCode::PadRight;
 }
 
 }  // namespace engine

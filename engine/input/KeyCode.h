@@ -6,7 +6,9 @@
 namespace engine {
 
 // The keys the engine passes on; every other key of the keyboard is left out. Both Alt keys
-// are one `Alt`, both Enter keys one `Enter`.
+// are one `Alt`, both Shift keys one `Shift`, both Enter keys one `Enter`. The Pad keys are a
+// gamepad's buttons as the game hears them (PadKeys makes them, every pad and both the d-pad
+// and the left stick for the four directions).
 enum class KeyCode {
     Unknown,
     Left,
@@ -22,12 +24,30 @@ enum class KeyCode {
     Enter,
     F11,
     Alt,
+    Shift,
+    PageUp,
+    PageDown,
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadBack,
+    PadStart,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
 };
 
 // Names as input scripts write them: "left", "right", "up", "down", "a", "d", "p", "space",
-// "tab", "escape", "enter", "f11", "alt". Unknown has the name "unknown" and is never parsed.
+// "tab", "escape", "enter", "f11", "alt", "shift", "pageup", "pagedown". Unknown has the name
+// "unknown" and is never parsed; a Pad key is named "pad " and its button ("pad a", "pad up"),
+// for messages only: scripts and recordings write the pad's own input (engine/input/Gamepad.h).
 std::string_view keyName(KeyCode key);
-// Ignores case; "esc" and "return" are also taken. Unknown for anything else.
+// A keyboard key; ignores case; "esc" and "return" are also taken. Unknown for anything else.
 KeyCode keyFromName(std::string_view name);
+bool isPadKey(KeyCode key);
 
 }  // namespace engine

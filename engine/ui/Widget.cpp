@@ -165,6 +165,12 @@ void Widget::onTouchCancelled(Touch*, Event*) {
     notify(TouchEventType::CANCELED);
 }
 
+void Widget::press() {
+    RefPtr<Widget> keepAlive(this);
+    notify(TouchEventType::BEGAN);
+    notify(TouchEventType::ENDED);
+}
+
 void Widget::notify(TouchEventType type) {
     if (!touchCallback_)
         return;

@@ -36,6 +36,10 @@ public:
 
     // One callback; a later call replaces it.
     void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
+    bool hasTouchEventListener() const { return static_cast<bool>(touchCallback_); }
+    // Acts as a touch that began and ended on it (a key or a pad pressing it): its callback
+    // hears BEGAN, then ENDED.
+    void press();
 
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }

@@ -153,8 +153,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 error = option + " needs a file name";
                 return false;
             }
-            (option == "--input" ? out.inputFile
-                                 : option == "--record" ? out.recordFile : out.replayFile) = value;
+            (option == "--input"    ? out.inputFile
+             : option == "--record" ? out.recordFile
+                                    : out.replayFile) = value;
         } else if (option == "--seed") {
             std::uint32_t seed = 0;
             if (!parseSeed(value, seed)) {
@@ -197,11 +198,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         }
     }
     // An import only fills the save folder; it runs no game to watch or script.
-    const bool runsTheGame = out.headless || out.designer || out.frames > 0 ||
-                             !out.inputFile.empty() || !out.screenshots.empty() ||
-                             !out.dumps.empty() || !out.lang.empty() || out.level > 0 ||
-                             !out.recordFile.empty() || !out.replayFile.empty() ||
-                             out.seed.has_value();
+    const bool runsTheGame =
+        out.headless || out.designer || out.frames > 0 || !out.inputFile.empty() ||
+        !out.screenshots.empty() || !out.dumps.empty() || !out.lang.empty() || out.level > 0 ||
+        !out.recordFile.empty() || !out.replayFile.empty() || out.seed.has_value();
     if (!out.importLevels.empty() && runsTheGame) {
         error = "--import-levels runs on its own (only --data-dir goes with it)";
         return false;
@@ -209,9 +209,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
     if (!out.replayFile.empty()) {
         // A replay starts as the recorded session started and plays only the recorded input.
         const std::pair<bool, const char*> fixedByTheRecording[] = {
-            {!out.inputFile.empty(), "--input"}, {out.level > 0, "--level"},
-            {out.designer, "--designer"},       {!out.lang.empty(), "--lang"},
-            {out.seed.has_value(), "--seed"},   {out.freezeAt > 0, "--freeze-at"},
+            {!out.inputFile.empty(), "--input"},   {out.level > 0, "--level"},
+            {out.designer, "--designer"},          {!out.lang.empty(), "--lang"},
+            {out.seed.has_value(), "--seed"},      {out.freezeAt > 0, "--freeze-at"},
             {!out.recordFile.empty(), "--record"},
         };
         for (const auto& [given, name] : fixedByTheRecording) {
@@ -244,10 +244,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
 bool CommandLine::parseInputScript(const std::string& text, const std::string& source,
                                    std::vector<engine::RunScript::ScriptedTouch>& touches,
                                    std::vector<engine::RunScript::ScriptedKey>& keys,
+                                   std::vector<engine::RunScript::ScriptedPad>& pads,
                                    std::string& error) {
     using engine::RunScript;
     touches.clear();
     keys.clear();
+    pads.clear();
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -266,10 +268,46 @@ bool CommandLine::parseInputScript(const std::string& text, const std::string& s
                 shown.pop_back();
             error = source + ":" + std::to_string(number) + ": " + why + " in '" + shown +
                     "' (expected FRAME began|moved|ended|tap X Y, or @PATH [DX DY] for a node, "
-                    "or FRAME key|keydown|keyup NAME)";
+                    "or FRAME key|keydown|keyup NAME, or FRAME pad|paddown|padup NAME, or "
+                    "FRAME padaxis AXIS VALUE)";
             return false;
         };
-        if (words.size() >= 2 && (words[1] == "key" || words[1] == "keydown" || words[1] == "keyup")) {
+        if (words.size() >= 2 && (words[1] == "pad" || words[1] == "paddown" ||
+                                  words[1] == "padup" || words[1] == "padaxis")) {
+            RunScript::ScriptedPad pad;
+            pad.line = number;
+            if (!parseCount(words[0], pad.frame))
+                return fail("frame must be a whole number above 0");
+            if (words[1] == "padaxis") {
+                if (words.size() != 4)
+                    return fail("a pad axis line names the axis and its value");
+                const auto axis = engine::padAxisFromName(words[2]);
+                if (!axis)
+                    return fail("unknown pad axis '" + words[2] + "' (leftx, lefty)");
+                if (!parseCoordinate(words[3], pad.value) || pad.value < -1 || pad.value > 1)
+                    return fail("a pad axis value is a number from -1 to 1");
+                pad.isAxis = true;
+                pad.axis = *axis;
+                pads.push_back(pad);
+                continue;
+            }
+            if (words.size() != 3)
+                return fail("a pad line names one button");
+            const auto button = engine::padButtonFromName(words[2]);
+            if (!button)
+                return fail("unknown pad button '" + words[2] + "'");
+            pad.button = *button;
+            pad.pressed = words[1] != "padup";
+            pads.push_back(pad);
+            if (words[1] == "pad") {
+                ++pad.frame;
+                pad.pressed = false;
+                pads.push_back(pad);
+            }
+            continue;
+        }
+        if (words.size() >= 2 &&
+            (words[1] == "key" || words[1] == "keydown" || words[1] == "keyup")) {
             RunScript::ScriptedKey key;
             key.line = number;
             if (!parseCount(words[0], key.frame))
@@ -359,6 +397,7 @@ bool CommandLine::parseInputScript(const std::string& text, const std::string& s
     auto byFrame = [](const auto& a, const auto& b) { return a.frame < b.frame; };
     std::stable_sort(touches.begin(), touches.end(), byFrame);
     std::stable_sort(keys.begin(), keys.end(), byFrame);
+    std::stable_sort(pads.begin(), pads.end(), byFrame);
     return true;
 }
 
@@ -374,7 +413,8 @@ bool CommandLine::makeRunScript(engine::RunScript& script, std::string& error) c
         }
         std::ostringstream text;
         text << in.rdbuf();
-        if (!parseInputScript(text.str(), inputFile, script.touches, script.keys, error))
+        if (!parseInputScript(text.str(), inputFile, script.touches, script.keys, script.pads,
+                              error))
             return false;
     }
     script.inputName = inputFile;
@@ -396,12 +436,19 @@ bool CommandLine::makeRunScript(engine::RunScript& script, std::string& error) c
                 " comes after the last frame (" + std::to_string(frames) + ")";
         return false;
     }
+    if (frames > 0 && !script.pads.empty() && script.pads.back().frame > frames) {
+        error = inputFile + ": a pad line at frame " + std::to_string(script.pads.back().frame) +
+                " comes after the last frame (" + std::to_string(frames) + ")";
+        return false;
+    }
     if (headless && frames == 0) {
         long last = 1;
         if (!script.touches.empty())
             last = std::max(last, script.touches.back().frame);
         if (!script.keys.empty())
             last = std::max(last, script.keys.back().frame);
+        if (!script.pads.empty())
+            last = std::max(last, script.pads.back().frame);
         if (!script.screenshots.empty())
             last = std::max(last, script.screenshots.back().frame);
         if (!script.dumps.empty())
@@ -441,8 +488,8 @@ bool CommandLine::fitToRecording(const engine::SessionRecording& recording,
     script.frames = frames > 0 ? std::min(frames, recording.lastFrame) : recording.lastFrame;
     for (const auto* list : {&script.screenshots, &script.dumps}) {
         if (!list->empty() && list->back().frame > script.frames) {
-            error = std::string(list == &script.dumps ? "--dump" : "--screenshot") +
-                    " at frame " + std::to_string(list->back().frame) +
+            error = std::string(list == &script.dumps ? "--dump" : "--screenshot") + " at frame " +
+                    std::to_string(list->back().frame) +
                     " comes after the recording's last frame (" +
                     std::to_string(recording.lastFrame) + ")";
             return false;
@@ -477,7 +524,16 @@ std::string CommandLine::usage() {
            "                                                           in FRAME + 1\n"
            "                             FRAME keydown|keyup NAME      pressed / released\n"
            "                                 NAME: left right up down a d p space tab escape\n"
-           "                                 enter f11 alt, or keys joined by + (alt+enter)\n"
+           "                                 enter f11 alt shift pageup pagedown, or keys\n"
+           "                                 joined by + (alt+enter, shift+tab)\n"
+           "                             FRAME pad NAME                a gamepad button pressed\n"
+           "                                                           in FRAME, released in\n"
+           "                                                           FRAME + 1\n"
+           "                             FRAME paddown|padup NAME      pressed / released\n"
+           "                                 NAME: a b x y back start leftshoulder\n"
+           "                                 rightshoulder dpup dpdown dpleft dpright\n"
+           "                             FRAME padaxis AXIS VALUE      the left stick: AXIS leftx\n"
+           "                                 or lefty, VALUE from -1 to 1 (-1 left or up)\n"
            "                           '#' starts a comment, blank lines are skipped\n"
            "  --screenshot FRAME:FILE.png\n"
            "                           save what is shown right after frame FRAME as a PNG\n"

@@ -26,9 +26,9 @@ public:
     long level = 0;            // a level to start at once instead of the title; 0 for none
     long freezeAt = 0;         // 0 when not given
     bool frameStats = false;
-    std::string recordFile;              // --record: write the session here
-    std::string replayFile;              // --replay: play this recorded session
-    std::optional<std::uint32_t> seed;   // --seed: the random source's seed
+    std::string recordFile;             // --record: write the session here
+    std::string replayFile;             // --replay: play this recorded session
+    std::optional<std::uint32_t> seed;  // --seed: the random source's seed
 
     // args without the program name. False with a one-line message in `error` when an option
     // is unknown, lacks its value or has a malformed one.
@@ -40,13 +40,17 @@ public:
     // and an ended in FRAME + 1 at the same point. `FRAME keydown|keyup NAME` presses or releases
     // a key (engine::keyFromName), `FRAME key NAME` presses it in FRAME and releases it in
     // FRAME + 1; NAME may join keys with '+' (`alt+enter`: pressed in that order, released the
-    // other way round). '#' starts a comment, blank lines are skipped. `source` names the script
+    // other way round). A gamepad: `FRAME pad NAME` presses a button in FRAME and releases it in
+    // FRAME + 1, `FRAME paddown|padup NAME` presses or releases it (engine::padButtonFromName),
+    // `FRAME padaxis AXIS VALUE` moves the stick (leftx, lefty; VALUE from -1 to 1).
+    // '#' starts a comment, blank lines are skipped. `source` names the script
     // in messages ("FILE:LINE: ..."); a node path must be well formed
-    // (engine::NodePath::isWellFormed). Touches and keys come out ordered by frame, lines of one
-    // frame in their written order.
+    // (engine::NodePath::isWellFormed). Touches, keys and pad input come out ordered by frame,
+    // lines of one frame in their written order.
     static bool parseInputScript(const std::string& text, const std::string& source,
                                  std::vector<engine::RunScript::ScriptedTouch>& touches,
                                  std::vector<engine::RunScript::ScriptedKey>& keys,
+                                 std::vector<engine::RunScript::ScriptedPad>& pads,
                                  std::string& error);
 
     // Reads the input file (if any) and puts the run together. A headless run without

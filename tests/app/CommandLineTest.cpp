@@ -160,8 +160,10 @@ TEST(CommandLineTest, TouchScriptKeepsFramesPhasesAndPoints) {
         "10 moved 1 2\n";
     std::vector<engine::RunScript::ScriptedTouch> touches;
     std::vector<engine::RunScript::ScriptedKey> keys;
+    std::vector<engine::RunScript::ScriptedPad> pads;
     std::string error;
-    ASSERT_TRUE(CommandLine::parseInputScript(script, "t.txt", touches, keys, error)) << error;
+    ASSERT_TRUE(CommandLine::parseInputScript(script, "t.txt", touches, keys, pads, error))
+        << error;
     struct Want {
         long frame;
         TouchPhase phase;
@@ -192,8 +194,10 @@ TEST(CommandLineTest, TouchLinesMayNameANodeAndTapsTakeTwoFrames) {
         "9 tap @?Button_close 1 -1\n";
     std::vector<RunScript::ScriptedTouch> touches;
     std::vector<RunScript::ScriptedKey> keys;
+    std::vector<engine::RunScript::ScriptedPad> pads;
     std::string error;
-    ASSERT_TRUE(CommandLine::parseInputScript(script, "t.txt", touches, keys, error)) << error;
+    ASSERT_TRUE(CommandLine::parseInputScript(script, "t.txt", touches, keys, pads, error))
+        << error;
     struct Want {
         long frame;
         TouchPhase phase;
@@ -256,7 +260,17 @@ TEST(CommandLineTest, MalformedTouchLinesNameTheLine) {
         {"10 key", "a key line names one key"},
         {"10 key left right", "a key line names one key"},
         {"x key left", "frame must be a whole number above 0"},
-        {"10 key shift", "unknown key 'shift'"},
+        {"10 key hyper", "unknown key 'hyper'"},
+        {"10 key pad", "unknown key 'pad'"},
+        {"10 pad z", "unknown pad button 'z'"},
+        {"10 pad", "a pad line names one button"},
+        {"10 paddown a b", "a pad line names one button"},
+        {"x padup a", "frame must be a whole number above 0"},
+        {"10 padaxis rightx 0.5", "unknown pad axis 'rightx'"},
+        {"10 padaxis leftx 1.01", "a pad axis value is a number from -1 to 1"},
+        {"10 padaxis lefty -2", "a pad axis value is a number from -1 to 1"},
+        {"10 padaxis lefty up", "a pad axis value is a number from -1 to 1"},
+        {"10 padaxis leftx", "a pad axis line names the axis and its value"},
         {"10 keydown alt+", "unknown key 'alt+'"},
         {"10 keyup +enter", "unknown key ''"},
         {"10 press left 5", "unknown touch phase 'press'"},
@@ -264,9 +278,10 @@ TEST(CommandLineTest, MalformedTouchLinesNameTheLine) {
     for (const Case& c : cases) {
         std::vector<engine::RunScript::ScriptedTouch> touches;
         std::vector<engine::RunScript::ScriptedKey> keys;
+        std::vector<engine::RunScript::ScriptedPad> pads;
         std::string error;
         const std::string script = "1 began 0 0\n# fine so far\n" + c.line + "\n";
-        EXPECT_FALSE(CommandLine::parseInputScript(script, "moves.txt", touches, keys, error))
+        EXPECT_FALSE(CommandLine::parseInputScript(script, "moves.txt", touches, keys, pads, error))
             << c.line;
         EXPECT_EQ(error.rfind("moves.txt:3: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -285,8 +300,10 @@ TEST(CommandLineTest, KeyLinesPressAndReleaseInTheirFrames) {
         "7 keydown esc\n";
     std::vector<engine::RunScript::ScriptedTouch> touches;
     std::vector<engine::RunScript::ScriptedKey> keys;
+    std::vector<engine::RunScript::ScriptedPad> pads;
     std::string error;
-    ASSERT_TRUE(CommandLine::parseInputScript(script, "k.txt", touches, keys, error)) << error;
+    ASSERT_TRUE(CommandLine::parseInputScript(script, "k.txt", touches, keys, pads, error))
+        << error;
     EXPECT_EQ(touches.size(), 2u);
     struct Want {
         long frame;
@@ -295,11 +312,9 @@ TEST(CommandLineTest, KeyLinesPressAndReleaseInTheirFrames) {
         int line;
     };
     const Want want[] = {
-        {2, KeyCode::Left, true, 2},    {4, KeyCode::Space, true, 1},
-        {5, KeyCode::Space, false, 1},  {6, KeyCode::Alt, true, 4},
-        {6, KeyCode::Enter, true, 4},   {7, KeyCode::Enter, false, 4},
-        {7, KeyCode::Alt, false, 4},    {7, KeyCode::Escape, true, 6},
-        {9, KeyCode::Left, false, 3},
+        {2, KeyCode::Left, true, 2}, {4, KeyCode::Space, true, 1},  {5, KeyCode::Space, false, 1},
+        {6, KeyCode::Alt, true, 4},  {6, KeyCode::Enter, true, 4},  {7, KeyCode::Enter, false, 4},
+        {7, KeyCode::Alt, false, 4}, {7, KeyCode::Escape, true, 6}, {9, KeyCode::Left, false, 3},
     };
     ASSERT_EQ(keys.size(), std::size(want));
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -308,6 +323,56 @@ TEST(CommandLineTest, KeyLinesPressAndReleaseInTheirFrames) {
         EXPECT_EQ(keys[i].key, want[i].key);
         EXPECT_EQ(keys[i].pressed, want[i].pressed);
         EXPECT_EQ(keys[i].line, want[i].line);
+    }
+}
+
+TEST(CommandLineTest, PadLinesPressButtonsAndMoveTheStickInTheirFrames) {
+    using engine::PadAxis;
+    using engine::PadButton;
+    const std::string script =
+        "8 padaxis LeftX -0.75\n"
+        "3 pad a\n"
+        "5 paddown rightshoulder  # held\n"
+        "2 key space\n"
+        "9 padup RightShoulder\n"
+        "8 padaxis lefty 1\n";
+    std::vector<engine::RunScript::ScriptedTouch> touches;
+    std::vector<engine::RunScript::ScriptedKey> keys;
+    std::vector<engine::RunScript::ScriptedPad> pads;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parseInputScript(script, "p.txt", touches, keys, pads, error))
+        << error;
+    EXPECT_EQ(keys.size(), 2u);
+    struct Want {
+        long frame;
+        bool isAxis;
+        PadButton button;
+        bool pressed;
+        PadAxis axis;
+        float value;
+        int line;
+    };
+    const Want want[] = {
+        {3, false, PadButton::A, true, PadAxis::LeftX, 0, 2},
+        {4, false, PadButton::A, false, PadAxis::LeftX, 0, 2},
+        {5, false, PadButton::RightShoulder, true, PadAxis::LeftX, 0, 3},
+        {8, true, PadButton::A, true, PadAxis::LeftX, -0.75f, 1},
+        {8, true, PadButton::A, true, PadAxis::LeftY, 1, 6},
+        {9, false, PadButton::RightShoulder, false, PadAxis::LeftX, 0, 5},
+    };
+    ASSERT_EQ(pads.size(), std::size(want));
+    for (std::size_t i = 0; i < pads.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pads[i].frame, want[i].frame);
+        EXPECT_EQ(pads[i].isAxis, want[i].isAxis);
+        if (want[i].isAxis) {
+            EXPECT_EQ(pads[i].axis, want[i].axis);
+            EXPECT_FLOAT_EQ(pads[i].value, want[i].value);
+        } else {
+            EXPECT_EQ(pads[i].button, want[i].button);
+            EXPECT_EQ(pads[i].pressed, want[i].pressed);
+        }
+        EXPECT_EQ(pads[i].line, want[i].line);
     }
 }
 

@@ -40,9 +40,32 @@ Queued touch(TouchPhase phase, float x, float y) {
 
 Queued key(engine::KeyCode code, bool pressed) {
     Queued q;
-    q.isKey = true;
+    q.kind = Queued::Kind::Key;
     q.key = code;
     q.pressed = pressed;
+    return q;
+}
+
+Queued padButton(engine::PadButton button, bool pressed) {
+    Queued q;
+    q.kind = Queued::Kind::PadButton;
+    q.padButton = button;
+    q.pressed = pressed;
+    return q;
+}
+
+Queued padAxis(engine::PadAxis axis, float value) {
+    Queued q;
+    q.kind = Queued::Kind::PadAxis;
+    q.padAxis = axis;
+    q.value = value;
+    return q;
+}
+
+Queued hover(float x, float y) {
+    Queued q;
+    q.kind = Queued::Kind::Hover;
+    q.point = {x, y};
     return q;
 }
 
@@ -75,13 +98,16 @@ SessionRecording everything() {
     SessionRecording::Frame first = frame(1, {touch(TouchPhase::Began, 0.1f, 1135.9f)});
     first.newStep = true;
     first.step = 1.0f / 60.0f;
-    SessionRecording::Frame late = frame(2, {touch(TouchPhase::Moved, -3.25f, 7),
-                                             touch(TouchPhase::Ended, 320, 300),
-                                             key(engine::KeyCode::Left, true)});
+    SessionRecording::Frame late =
+        frame(2, {touch(TouchPhase::Moved, -3.25f, 7), touch(TouchPhase::Ended, 320, 300),
+                  key(engine::KeyCode::Left, true)});
     late.newStep = true;
     late.step = 0.0371234f;
-    SessionRecording::Frame away = frame(40, {touch(TouchPhase::Cancelled, 1, 2),
-                                              key(engine::KeyCode::Left, false)});
+    SessionRecording::Frame away =
+        frame(40, {touch(TouchPhase::Cancelled, 1, 2), key(engine::KeyCode::Left, false),
+                   padButton(engine::PadButton::RightShoulder, true),
+                   padAxis(engine::PadAxis::LeftY, -0.73f), hover(12.5f, 3),
+                   padButton(engine::PadButton::RightShoulder, false)});
     away.step = late.step;
     away.clock = 1798000042;
     away.size = engine::Size(640, 1136);
@@ -116,7 +142,10 @@ TEST(SessionRecordingTest, ReadsBackWhatItWrites) {
         EXPECT_EQ(a.events, b.events);
         ASSERT_EQ(a.input.size(), b.input.size());
         for (std::size_t j = 0; j < a.input.size(); ++j) {
-            EXPECT_EQ(a.input[j].isKey, b.input[j].isKey);
+            EXPECT_EQ(a.input[j].kind, b.input[j].kind);
+            EXPECT_EQ(a.input[j].padButton, b.input[j].padButton);
+            EXPECT_EQ(a.input[j].padAxis, b.input[j].padAxis);
+            EXPECT_EQ(a.input[j].value, b.input[j].value);
             EXPECT_EQ(a.input[j].phase, b.input[j].phase);
             EXPECT_EQ(a.input[j].point, b.input[j].point);
             EXPECT_EQ(a.input[j].key, b.input[j].key);
@@ -129,7 +158,8 @@ TEST(SessionRecordingTest, ReadsBackWhatItWrites) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\n40 clock 1798000042 size 640 1136 background foreground cancelled 1 2 "
-                        "keyup left\n"),
+                        "keyup left paddown rightshoulder padaxis lefty -0.73 hover 12.5 3 "
+                        "padup rightshoulder\n"),
               std::string::npos)
         << text;
 }
@@ -156,7 +186,15 @@ TEST(SessionRecordingTest, DamagedOrCutRecordingsAreRefusedAtTheirLine) {
         {head + "1 step 0.1\n5 began 3 x\nend 9\n", "9: 'began' needs two numbers"},
         {head + "1 step 0.1\n5 tap 3 4\nend 9\n", "9: unknown item 'tap'"},
         {head + "1 step -0.1\nend 9\n", "8: the step must be"},
-        {head + "1 step 0.1\n5 keydown shift\nend 9\n", "9: unknown key 'shift'"},
+        {head + "1 step 0.1\n5 keydown hyper\nend 9\n", "9: unknown key 'hyper'"},
+        {head + "1 step 0.1\n5 keydown pad\nend 9\n", "9: unknown key 'pad'"},
+        {head + "1 step 0.1\n5 paddown z\nend 9\n", "9: unknown pad button 'z'"},
+        {head + "1 step 0.1\n5 padup\nend 9\n", "9: 'padup' needs 1 value"},
+        {head + "1 step 0.1\n5 padaxis rightx 0.5\nend 9\n", "9: unknown pad axis 'rightx'"},
+        {head + "1 step 0.1\n5 padaxis leftx 1.5\nend 9\n",
+         "9: a pad axis is a number from -1 to 1"},
+        {head + "1 step 0.1\n5 padaxis leftx\nend 9\n", "9: 'padaxis' needs 2 values"},
+        {head + "1 step 0.1\n5 hover 3\nend 9\n", "9: 'hover' needs 2 values"},
         {head + "1 step 0.1\n5 began 3 4\n5 ended 3 4\nend 9\n",
          "10: frame 5 does not come after frame 5"},
         {head + "1 step 0.1\nseed 5\nend 9\n", "9: a second 'seed' line"},
@@ -344,11 +382,11 @@ TEST_F(SessionRunTest, AReplayPlaysStepsClockSizeAndHooksInTheirFrames) {
     ASSERT_EQ(engine::HeadlessRunner::run(sized, script), 0);
     EXPECT_EQ(sized.size, engine::Size(480, 852)) << "the first scene is laid out in it";
     EXPECT_EQ(engine::Director::getInstance()->getView()->getFrameSize(), engine::Size(600, 1000));
-    EXPECT_EQ(sized.steps, (std::vector<float>{0.02f, 0.02f, 0.05f, 0.016666668f, 0.016666668f,
-                                               0.016666668f}));
+    EXPECT_EQ(sized.steps,
+              (std::vector<float>{0.02f, 0.02f, 0.05f, 0.016666668f, 0.016666668f, 0.016666668f}));
     EXPECT_EQ(sized.clocks, (std::vector<long>{1000, 1000, 1001, 1001, 1001, 1001}));
-    EXPECT_EQ(sized.seen,
-              (std::vector<std::string>{"4 background", "4 foreground", "4 began 50", "6 ended 55"}));
+    EXPECT_EQ(sized.seen, (std::vector<std::string>{"4 background", "4 foreground", "4 began 50",
+                                                    "6 ended 55"}));
 }
 
 }  // namespace
