@@ -54,3 +54,9 @@ endforeach()
 # backdrop behind the grid.
 bubble_sprite_sheet(FRAMES_DIR assets/art/MakeMission OUTPUT imgs/MakeMission.plist)
 bubble_svg_image(SOURCE assets/art/editor/editor_bg.svg OUTPUT imgs/editor_bg.jpg QUALITY 88)
+
+# The keyboard's and the pads' focus ring, round and pill-shaped, stretched over the focused
+# button.
+foreach(shape round pill)
+  bubble_svg_image(SOURCE assets/art/focus/ui_focus_${shape}.svg OUTPUT imgs/ui_focus_${shape}.png)
+endforeach()

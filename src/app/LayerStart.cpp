@@ -15,6 +15,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "screens/DialogLayout.h"
+#include "screens/FocusScope.h"
 #include "screens/LayerHelp.h"
 #include "screens/LoadingOverlay.h"
 #include "text/BubbleLanguage.h"
@@ -95,6 +96,10 @@ void LayerStart::initLayout() {
     if (engine::Timeline* timeline = engine::Timeline::create(LAYOUT_FILE, 0)) {
         m_root->runAction(timeline);
         timeline->gotoFrameAndPlay(1, true);
+    }
+
+    if (FocusScope* focus = FocusScope::attach(m_root, m_root)) {
+        focus->preferred = [this] { return m_root->getChildByName("Button_play"); };
     }
 
     m_loading = LoadingOverlay::create();

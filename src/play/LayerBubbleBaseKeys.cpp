@@ -1,4 +1,5 @@
-// The keyboard on the board: turning the aim, the shot, the exchange, the menu and the pause.
+// The keyboard and the pads on the board: turning the aim, the shot, the exchange, the menu and
+// the pause.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -21,9 +22,11 @@ int turnOf(KeyCode key) {
     switch (key) {
         case KeyCode::Left:
         case KeyCode::A:
+        case KeyCode::PadLeft:
             return 1;
         case KeyCode::Right:
         case KeyCode::D:
+        case KeyCode::PadRight:
             return -1;
         default:
             return 0;
@@ -65,17 +68,21 @@ bool LayerBubbleBase::onKeyPressed(KeyCode key) {
     switch (key) {
         case KeyCode::Up:
         case KeyCode::Space:
+        case KeyCode::PadA:
             shootAlongAim();
             return true;
         case KeyCode::Tab:
+        case KeyCode::PadX:
             exchangeBubble();
             return true;
         case KeyCode::Escape:
+        case KeyCode::PadB:
             // As the menu button would: only while it can be touched.
             if (menuButton != nullptr && menuButton->isVisible() && menuButton->isEnabled())
                 menuButtonCallback(menuButton, TouchEventType::ENDED);
             return true;
         case KeyCode::P:
+        case KeyCode::PadStart:
             addChild(LayerPause::create(this), kDialogZ);
             return true;
         default:

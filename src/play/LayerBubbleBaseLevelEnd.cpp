@@ -170,8 +170,9 @@ void LayerBubbleBase::showSaveOffer() {
         [this](engine::Ref* sender, TouchEventType type) { saveLevelAgree(sender, type); });
     no->addTouchEventListener(
         [this](engine::Ref* sender, TouchEventType type) { saveLevelReject(sender, type); });
-    DialogLayout::closeOnEscape(engine::NodePath::findChild(root, "Panel_root"), this,
-                                &LayerBubbleBase::saveLevelReject);
+    engine::Node* panelRoot = engine::NodePath::findChild(root, "Panel_root");
+    DialogLayout::closeOnEscape(panelRoot, this, &LayerBubbleBase::saveLevelReject);
+    DialogLayout::focus(panelRoot, yes);
     price->setString(engine::format("%d", kSavePrice));
     BubbleLanguage::changeLanguage(title, "TEXT_SAVE_TITLE");
     BubbleLanguage::changeLanguage(remind1, "TEXT_SAVE_REMIND1");

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "screens/FocusScope.h"
 #include "text/BubbleLanguage.h"
 
 namespace {
@@ -81,4 +82,13 @@ void DialogLayout::onKeys(engine::Node* node, std::initializer_list<engine::KeyC
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, node);
+}
+
+FocusScope* DialogLayout::focus(engine::Node* panelRoot, engine::Node* preferred) {
+    FocusScope* scope = FocusScope::attach(panelRoot, panelRoot);
+    if (scope != nullptr && preferred != nullptr) {
+        // The scope lives inside the dialog, so the button outlives it.
+        scope->preferred = [preferred] { return preferred; };
+    }
+    return scope;
 }

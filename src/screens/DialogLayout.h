@@ -9,6 +9,8 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
+class FocusScope;
+
 // The way every dialog takes its layout file: the tree anchored at its centre, placed at the
 // centre of the visible area and added to the dialog, then "Panel_root" and its "Panel_popup"
 // found by name. A missing node is logged and left null; callers check before they use it.
@@ -68,13 +70,17 @@ struct DialogLayout {
     static void onKeys(engine::Node* node, std::initializer_list<engine::KeyCode> keys,
                        std::function<void()> action);
 
-    // Esc on the dialog acts as a touch ended on the widget of `handler` would (its close or
-    // back button).
+    // The focus of the keyboard and the pads on the dialog's buttons below `panelRoot`,
+    // starting on `preferred` (its default button; null: the first in reading order).
+    static FocusScope* focus(engine::Node* panelRoot, engine::Node* preferred = nullptr);
+
+    // Esc (or the pad's B) on the dialog acts as a touch ended on the widget of `handler` would
+    // (its close or back button).
     template <typename Owner>
     static void closeOnEscape(engine::Node* node, Owner* owner,
                               void (Owner::*handler)(engine::Ref*,
                                                      engine::ui::Widget::TouchEventType)) {
-        onKeys(node, {engine::KeyCode::Escape}, [owner, handler] {
+        onKeys(node, {engine::KeyCode::Escape, engine::KeyCode::PadB}, [owner, handler] {
             (owner->*handler)(nullptr, engine::ui::Widget::TouchEventType::ENDED);
         });
     }

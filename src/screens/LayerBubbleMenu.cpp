@@ -31,6 +31,8 @@ bool LayerBubbleMenu::init() {
     DialogLayout::wire(DialogLayout::child<engine::ui::Button>(popup, "Button_close", kLayout),
                        this, &LayerBubbleMenu::closeButtonCallback);
     DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerBubbleMenu::closeButtonCallback);
+    // Back to the game first: the menu was opened by mistake more often than not.
+    DialogLayout::focus(layout.panelRoot, popup->getChildByName("Image_back_bg"));
     DialogLayout::wire(effect, this, &LayerBubbleMenu::effectButtonCallback);
     DialogLayout::wire(music, this, &LayerBubbleMenu::musicButtonCallback);
     m_menu.attach(popup, music, effect);

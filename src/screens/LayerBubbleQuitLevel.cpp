@@ -22,6 +22,8 @@ bool LayerBubbleQuitLevel::init() {
     DialogLayout::wire(DialogLayout::child<engine::ui::Button>(layout.popup, "Button_no", kLayout),
                        this, &LayerBubbleQuitLevel::noButtoncallback);
     DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerBubbleQuitLevel::noButtoncallback);
+    // Staying is the safe answer.
+    DialogLayout::focus(layout.panelRoot, layout.popup->getChildByName("Button_no"));
     auto* top = DialogLayout::child<engine::Node>(layout.popup, "Image_top", kLayout);
     DialogLayout::setText(top, "Text_title", "TEXT_QUIT_LEVEL_ASSURE", kLayout);
     auto* item = DialogLayout::child<engine::Node>(layout.popup, "Image_item", kLayout);

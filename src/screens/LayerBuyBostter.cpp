@@ -93,6 +93,8 @@ bool LayerBuyBostter::init() {
             });
     }
     DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerBuyBostter::closeButtoncallback);
+    // The first offer (lives, or the smaller pack of a booster).
+    DialogLayout::focus(layout.panelRoot, part<engine::ui::Button>(m_popup, "Button_item1"));
     setLanguageText(part<engine::Node>(m_popup, "Image_top"), "Text_title", "TEXT_BUY_BOSTTER");
 
     m_timeline = engine::Timeline::create(kLayoutFile, 0);

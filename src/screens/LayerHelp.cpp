@@ -36,9 +36,11 @@ bool LayerHelp::init() {
     for (const auto& [name, key] : kActions) {
         DialogLayout::setText(keys, name, key, kLayout);
     }
-    DialogLayout::wire(DialogLayout::child<engine::ui::Button>(layout.popup, "Button_close", kLayout),
-                       this, &LayerHelp::closeButtonCallback);
+    DialogLayout::wire(
+        DialogLayout::child<engine::ui::Button>(layout.popup, "Button_close", kLayout), this,
+        &LayerHelp::closeButtonCallback);
     DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerHelp::closeButtonCallback);
+    DialogLayout::focus(layout.panelRoot);
     return true;
 }
 

@@ -34,6 +34,7 @@ void LayerLevelLost::initLayout() {
     DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerLevelLost::closeButtoncallback);
     auto* retry = DialogLayout::child<engine::ui::Button>(layout.popup, "Button_retry", kLayout);
     DialogLayout::wire(retry, this, &LayerLevelLost::retryButtoncallback);
+    DialogLayout::focus(layout.panelRoot, retry);
     if (retry != nullptr) {
         retry->runAction(Tools::createButtonAction(2.0f, 2.0f));
     }

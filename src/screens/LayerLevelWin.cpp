@@ -52,6 +52,7 @@ void LayerLevelWin::initLayout() {
     DialogLayout::wire(next, this, &LayerLevelWin::nextLevelButtoncallback);
     // The dialog's one way on.
     DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerLevelWin::nextLevelButtoncallback);
+    DialogLayout::focus(layout.panelRoot, next);
     if (next != nullptr) {
         next->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::DelayTime::create(2.0f), Tools::wobbleAction(1.0f, 1.0f))));

@@ -37,6 +37,7 @@ bool LayerMapMenu::init() {
     entry("Image_fb_bg", "TEXT_CONTACT", &LayerMapMenu::fbButtoncallback);
     button("Button_close", &LayerMapMenu::closeButtonCallback);
     DialogLayout::closeOnEscape(layout.panelRoot, this, &LayerMapMenu::closeButtonCallback);
+    DialogLayout::focus(layout.panelRoot, popup->getChildByName("Image_main_bg"));
     button("Button_rate", &LayerMapMenu::rateButtonCallback);
     entry("Image_exit", "TEXT_QUIT_GAME", &LayerMapMenu::exitButtonCallback);
     auto* effect = button("Button_effect", &LayerMapMenu::effectButtonCallback);

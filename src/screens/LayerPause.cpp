@@ -36,7 +36,9 @@ bool LayerPause::init() {
     const DialogLayout layout = DialogLayout::load(this, kLayout);
     auto* plate = DialogLayout::child<engine::ui::Widget>(layout.popup, "Panel_paused", kLayout);
     DialogLayout::setText(plate, "Text_paused", kTextKey, kLayout);
-    DialogLayout::onKeys(layout.panelRoot, {engine::KeyCode::P, engine::KeyCode::Escape},
+    DialogLayout::onKeys(layout.panelRoot,
+                         {engine::KeyCode::P, engine::KeyCode::Escape, engine::KeyCode::PadStart,
+                          engine::KeyCode::PadB},
                          [this] { playOn(); });
     return true;
 }

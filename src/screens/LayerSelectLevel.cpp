@@ -30,6 +30,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextBMFont.h"
 #include "screens/DialogLayout.h"
+#include "screens/FocusScope.h"
 #include "screens/LayerMapMenu.h"
 #include "screens/MapPictureStrip.h"
 #include "screens/MapPosition.h"
@@ -214,6 +215,91 @@ void LayerSelectLevel::initLayout() {
 
     initLevelInfoLayout();
     m_infoRoot->setVisible(false);
+    initFocus(m_infoRoot->getChildByName("Panel_root"));
+}
+
+void LayerSelectLevel::initFocus(engine::Node* infoPanelRoot) {
+    m_focus = FocusScope::attach(m_root, m_panelPopup);
+    if (m_focus != nullptr) {
+        m_focus->items = [this] {
+            std::vector<FocusScope::Item> items = FocusScope::buttonsUnder(m_panelPopup);
+            for (const auto& [level, item] : m_levelItems[m_sceneID][m_pageID]) {
+                items.push_back({item, [this, level = level] { showLevel(level); }});
+            }
+            return items;
+        };
+        m_focus->preferred = [this]() -> engine::Node* {
+            const LevelItems& page = m_levelItems[m_sceneID][m_pageID];
+            const auto highest = page.find(highestLevel());
+            if (highest != page.end())
+                return highest->second;
+            return page.empty() ? nullptr : page.begin()->second;
+        };
+        // Off the page's side: the next page that way, the focus on the same row at its other
+        // side.
+        m_focus->onEdge = [this](engine::ui::FocusMove move) {
+            using engine::ui::FocusMove;
+            if (move != FocusMove::Left && move != FocusMove::Right)
+                return false;
+            const int slot = focusedSlot();
+            const int row = slot > 0 ? (slot - 1) / 4 : 1;
+            return move == FocusMove::Left ? turnPageFocusing(-1, row * 4 + 4)
+                                           : turnPageFocusing(1, row * 4 + 1);
+        };
+        m_focus->onKey = [this](engine::KeyCode key) {
+            using engine::KeyCode;
+            const bool back = key == KeyCode::PageUp || key == KeyCode::PadLeftShoulder;
+            if (!back && key != KeyCode::PageDown && key != KeyCode::PadRightShoulder)
+                return false;
+            turnPageFocusing(back ? -1 : 1, std::max(1, focusedSlot()));
+            return true;
+        };
+    }
+    // Esc on the bare map opens its menu, as the menu button does.
+    DialogLayout::onKeys(m_panelRoot, {engine::KeyCode::Escape, engine::KeyCode::PadB}, [this] {
+        menuButtonCallback(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    });
+    if (FocusScope* info = DialogLayout::focus(infoPanelRoot)) {
+        info->preferred = [this]() -> engine::Node* {
+            engine::Node* play =
+                m_infoPopup ? m_infoPopup->getChildByName("Button_nextlevel") : nullptr;
+            if (play != nullptr && play->isVisible())
+                return play;
+            return m_infoPopup ? m_infoPopup->getChildByName("Button_nextlevel_disable") : nullptr;
+        };
+    }
+}
+
+int LayerSelectLevel::focusedSlot() const {
+    const engine::Node* focused = m_focus ? m_focus->getFocused() : nullptr;
+    const auto page = m_levelItems.find(m_sceneID);
+    if (focused == nullptr || page == m_levelItems.end())
+        return 0;
+    const auto items = page->second.find(m_pageID);
+    if (items == page->second.end())
+        return 0;
+    const int first = MapPosition{m_sceneID, m_pageID}.firstLevel();
+    for (const auto& [level, item] : items->second) {
+        if (item == focused)
+            return level - first + 1;
+    }
+    return 0;
+}
+
+bool LayerSelectLevel::turnPageFocusing(int way, int slot) {
+    const int before = pageIndex();
+    if (way < 0) {
+        foreBG();
+    } else {
+        nextBG();
+    }
+    if (pageIndex() == before || m_focus == nullptr)
+        return false;
+    const int level = MapPosition{m_sceneID, m_pageID}.firstLevel() + slot - 1;
+    const LevelItems& page = m_levelItems[m_sceneID][m_pageID];
+    if (const auto item = page.find(level); item != page.end())
+        m_focus->focus(item->second);
+    return true;
 }
 
 void LayerSelectLevel::loadRoutePoints() {

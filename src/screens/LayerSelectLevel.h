@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 
+class FocusScope;
 class MapPictureStrip;
 
 namespace engine {
@@ -111,6 +112,14 @@ private:
     int pageIndex() const;
     // Runs one page turn of `dx` points on the strip from page index `from` to the current one.
     void turnPage(int from, float dx);
+    // The keyboard's and the pads' focus: the levels of the page on screen and the map's
+    // buttons; the info panel's buttons.
+    void initFocus(engine::Node* infoPanelRoot);
+    // Turns a page back (-1) or on (+1) and puts the focus on `slot` (1..16) of the new page;
+    // false when there is no page that way or one is turning.
+    bool turnPageFocusing(int way, int slot);
+    // The slot (1..16) of the focused level on its page; 0 when the focus is on a button.
+    int focusedSlot() const;
     engine::Node* pagePanel(int scene, int page) const;
 
     int m_pageID = 1;
@@ -151,4 +160,5 @@ private:
     // Held by the event dispatcher while the map is in the running scene.
     engine::EventListenerTouchOneByOne* m_stripListener = nullptr;
     std::unique_ptr<MapPictureStrip> m_pictures;
+    FocusScope* m_focus = nullptr;
 };

@@ -68,8 +68,8 @@ TEST_F(DialogEscapeTest, EscapeClosesEachDialogAsItsButtonWould) {
         levelOnePlayed();
         engine::Layer* dialog = open(c.create);
         ASSERT_TRUE(hosts(dialog));
-        // Keys the dialog does not use leave it as it is.
-        pressKey(KeyCode::Space);
+        // Keys the dialog does not use leave it as it is (Space and Enter press its focus).
+        pressKey(KeyCode::D);
         pressKey(KeyCode::P);
         stepSeconds(1);
         ASSERT_TRUE(hosts(dialog));

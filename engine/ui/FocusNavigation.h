@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Rect.h"
+
+namespace engine::ui {
+
+// Where the keyboard's or a pad's focus goes among the buttons of a screen, given their boxes
+// in one space (y up).
+enum class FocusMove { Left, Right, Up, Down };
+
+// The box nearest `from` in the direction of `move`: its centre at least a point beyond
+// `from`'s that way, and the least of (distance along the move + twice the distance across
+// it), so a button straight ahead wins over a nearer one off to the side. Nothing when no box
+// lies that way.
+std::optional<std::size_t> nearestInDirection(const std::vector<Rect>& boxes, std::size_t from,
+                                              FocusMove move);
+
+// The Tab order: rows from the top down, left to right in a row. Boxes whose centres are
+// closer in height than half the lower of the two boxes share a row.
+std::vector<std::size_t> readingOrder(const std::vector<Rect>& boxes);
+
+}  // namespace engine::ui
