@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "engine/backend/SessionRecording.h"
 #include "engine/backend/SessionReplay.h"
 #include "engine/backend/WindowRunner.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/WebRunner.h"
+#endif
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Device.h"
@@ -66,6 +70,11 @@ int main(int argc, char** argv) {
         engine::Device::setDataDirectory(options.dataDir);
     if (!options.importLevels.empty())
         return ImportCommand::run(options.importLevels, stdout, stderr);
+#ifdef __EMSCRIPTEN__
+    // A page has no files to record to or replay from, and always shows the game.
+    if (options.headless || replaying || !options.recordFile.empty())
+        return usageError("--headless, --record and --replay are not available in a browser");
+#endif
 
     engine::RunScript script;
     if (!options.makeRunScript(script, error))
@@ -100,17 +109,19 @@ int main(int argc, char** argv) {
     if (options.headless)
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    int status = 0;
-    {
-        AppDelegate app;
-        app.setStartLevel(static_cast<int>(options.level));
-        if (script.recorder)
-            app.keepStartOfStore(&recorder.header().store);
-        if (replaying)
-            app.startStoreWith(&recording.store);
-        status = options.headless ? engine::HeadlessRunner::run(app, script)
-                                  : engine::WindowRunner::run(app, script);
-    }
+    auto app = std::make_unique<AppDelegate>();
+    app->setStartLevel(static_cast<int>(options.level));
+    if (script.recorder)
+        app->keepStartOfStore(&recorder.header().store);
+    if (replaying)
+        app->startStoreWith(&recording.store);
+#ifdef __EMSCRIPTEN__
+    // The browser calls the game's frames after main() has returned.
+    return engine::WebRunner::start(std::move(app), script);
+#else
+    const int status = options.headless ? engine::HeadlessRunner::run(*app, script)
+                                        : engine::WindowRunner::run(*app, script);
+    app.reset();
     engine::View* view = engine::Director::getInstance()->getView();
     if (!options.headless && (!view || view->isHeadless())) {
         std::fputs(
@@ -120,4 +131,5 @@ int main(int argc, char** argv) {
     }
     SDL_Quit();
     return status;
+#endif
 }

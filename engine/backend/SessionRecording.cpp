@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/FloatText.h"
 #include "engine/input/KeyCode.h"
 
 namespace engine {
@@ -14,20 +15,19 @@ namespace {
 
 // The shortest text that reads back as the same float.
 std::string number(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return float_text::format(value);
 }
 
 template <typename T>
 bool readNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value))
-            return false;
+        return !text.empty() && float_text::parse(text.data(), end, value) == end &&
+               std::isfinite(value);
+    } else {
+        const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        return ec == std::errc() && ptr == end && !text.empty();
     }
-    return ec == std::errc() && ptr == end && !text.empty();
 }
 
 std::string escape(const std::string& bytes, bool spaces) {

@@ -8,7 +8,7 @@
 #include "engine/backend/FrameClock.h"
 #include "engine/backend/ScriptPlayer.h"
 #include "engine/backend/SessionDriver.h"
-#include "engine/backend/SdlKeys.h"
+#include "engine/backend/SdlInput.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/backend/SdlWindowView.h"
 #include "engine/core/Log.h"
@@ -47,34 +47,8 @@ public:
         switch (event.type) {
             case SDL_WINDOWEVENT:
                 return handleWindow(event.window.event);
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && !pressed_ && !background_.active()) {
-                    pressed_ = true;
-                    touch(TouchPhase::Began, event.button.x, event.button.y);
-                }
-                return true;
-            case SDL_MOUSEMOTION:
-                if (pressed_)
-                    touch(TouchPhase::Moved, event.motion.x, event.motion.y);
-                return true;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
-                    pressed_ = false;
-                    touch(TouchPhase::Ended, event.button.x, event.button.y);
-                }
-                return true;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                // A held key is one press; the game times holds itself.
-                const KeyCode key = keyFromSdl(event.key.keysym.sym);
-                const bool pressed = event.type == SDL_KEYDOWN;
-                if (key != KeyCode::Unknown && !event.key.repeat &&
-                    !(pressed && background_.active())) {
-                    director_->getEventDispatcher()->queueKey(key, pressed);
-                }
-                return true;
-            }
             default:
+                input_.handle(event, background_.active());
                 return true;
         }
     }
@@ -125,13 +99,7 @@ private:
                 break;
         }
         if (!before.active() && background_.active()) {
-            if (pressed_) {
-                pressed_ = false;
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                touch(TouchPhase::Cancelled, x, y);
-            }
-            director_->getEventDispatcher()->queueReleaseOfHeldKeys();
+            input_.cancel();
             session_.noteEvent(SessionRecording::Event::Background);
             application_.applicationDidEnterBackground();
         } else if (before.active() && !background_.active()) {
@@ -141,16 +109,12 @@ private:
         return true;
     }
 
-    void touch(TouchPhase phase, int x, int y) {
-        director_->getEventDispatcher()->queueTouch(phase, view_.windowToDesign(x, y));
-    }
-
     Application& application_;
     SdlWindowView& view_;
     Director* director_;
     SessionDriver& session_;
     Background background_;
-    bool pressed_ = false;
+    SdlInput input_{view_};
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TextureCache.h"
@@ -45,8 +46,8 @@ private:
         skipSpaces();
         if (cursor_ != end_ && *cursor_ == '+')
             ++cursor_;
-        auto [next, error] = std::from_chars(cursor_, end_, value);
-        if (error != std::errc() || !std::isfinite(value))
+        const char* next = float_text::parse(cursor_, end_, value);
+        if (!next || !std::isfinite(value))
             return false;
         cursor_ = next;
         return true;

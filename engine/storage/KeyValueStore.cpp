@@ -312,8 +312,10 @@ bool KeyValueStore::writePending() {
     }
     sqlite3_finalize(upsert);
     sqlite3_finalize(remove);
-    if (written && execute(db_, "COMMIT"))
+    if (written && execute(db_, "COMMIT")) {
+        ++committedWrites_;
         return true;
+    }
     lastError_ = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_))
         execute(db_, "ROLLBACK");

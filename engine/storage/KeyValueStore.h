@@ -58,6 +58,9 @@ public:
     bool hasPendingWrites() const { return !path_.empty() && !pending_.empty(); }
     // Writes every pending value in one transaction; true when nothing is left pending.
     bool flush();
+    // How many transactions have reached the file since the process started (a host that
+    // copies the file elsewhere, as the browser's storage, copies it when this moves).
+    unsigned long getCommittedWrites() const { return committedWrites_; }
 
 private:
     enum class OpenStatus { Ready, Damaged, Failed };
@@ -75,6 +78,7 @@ private:
     // Keys whose value (or absence, for deleted ones) the file does not hold yet.
     std::set<std::string> pending_;
     bool failing_ = false;
+    unsigned long committedWrites_ = 0;
     std::string lastError_;
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FloatText.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/NodePath.h"
 #include "screens/MapPosition.h"
@@ -28,8 +29,7 @@ bool parseSeed(const std::string& text, std::uint32_t& value) {
 
 bool parseCoordinate(const std::string& text, float& value) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
+    return engine::float_text::parse(text.data(), end, value) == end && std::isfinite(value);
 }
 
 // A name before the extension, which is compared without regard to case.

@@ -43,6 +43,7 @@ TEST(KeyValueStoreTest, InMemoryStoreSetsGetsAndDeletes) {
     EXPECT_EQ(store.getStringForKey("it's"), "second");
     store.deleteValueForKey("it's");
     EXPECT_EQ(store.getStringForKey("it's", "gone"), "gone");
+    EXPECT_EQ(store.getCommittedWrites(), 0u) << "nothing reaches a file in memory";
     store.openInMemory();
     EXPECT_EQ(store.getStringForKey("BUBBLE_DATA", "fresh"), "fresh");
 }
@@ -164,6 +165,8 @@ TEST(KeyValueStoreTest, RefusedWritesWaitInMemoryAndReachTheFileOnceItTakesThem)
         ASSERT_TRUE(store.openFile(path));
         store.setStringForKey("record", "one");
         store.setStringForKey("doomed", "x");
+        // The count of commits moves with what reached the file, not with what was set.
+        const unsigned long committed = store.getCommittedWrites();
 
         LogCapture logs;
         disk.setFault(fault);
@@ -178,9 +181,11 @@ TEST(KeyValueStoreTest, RefusedWritesWaitInMemoryAndReachTheFileOnceItTakesThem)
         EXPECT_EQ(store.getStringForKey("doomed", "gone"), "gone");
         EXPECT_EQ(onDisk(path, "record"), "one");
         EXPECT_EQ(onDisk(path, "new"), "absent");
+        EXPECT_EQ(store.getCommittedWrites(), committed);
 
         disk.setFault(FaultyDisk::Fault::None);
         EXPECT_TRUE(store.flush());
+        EXPECT_EQ(store.getCommittedWrites(), committed + 1);
         EXPECT_EQ(logs.count("STORE: saving to"), 1u);
         EXPECT_FALSE(store.hasPendingWrites());
         EXPECT_EQ(onDisk(path, "record"), "two");

@@ -1,0 +1,247 @@
+// Plays the browser build in headless Chromium with real mouse clicks:
+//   the title shows and the canvas is not blank; Play starts level 1; a shot fired by a click
+//   changes the shots-left counter; after a reload the title's Play opens the level map (the
+//   first play was kept in the browser's storage); options the game refuses and a resource that
+//   cannot be downloaded end in a message on the page.
+// Usage: node play-in-browser.cjs DIST_DIR [SCREENSHOT_DIR]
+// Prints the figures it measured (time to the title, frames per second and CPU in level 1).
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const [dist, shotDir] = process.argv.slice(2);
+const DESIGN = { width: 640, height: 1136 };
+// A viewport of the design's aspect: the design fills it, so a design point is easy to find.
+const VIEW = { width: 480, height: 852 };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.png': 'image/png', '.data': 'application/octet-stream' };
+
+// A static server over the folder; `missing` names files it answers 404 for.
+function serve(root, missing) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') ||
+        'index.html';
+    const file = path.join(root, name);
+    if (missing.has(name) || !file.startsWith(root) || !fs.existsSync(file)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'text/plain' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function shownNodes(tree) {
+  const out = [];
+  const walk = (node) => {
+    if (node.shown) out.push(node);
+    for (const child of node.children || []) walk(child);
+  };
+  walk(tree);
+  return out;
+}
+
+async function dump(page) {
+  const text = await page.evaluate(() => window.bubble.dump());
+  return text ? shownNodes(JSON.parse(text)) : [];
+}
+
+async function waitForNode(page, name, timeout = 30000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const node = (await dump(page)).find((n) => n.name === name);
+    if (node) return node;
+    if (Date.now() > until) throw new Error(`no shown ${name} within ${timeout} ms`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// Design point (origin lower left, y up) to page pixels.
+function onPage(x, y) {
+  const scale = VIEW.height / DESIGN.height;
+  return { x: x * scale, y: (DESIGN.height - y) * scale };
+}
+
+async function click(page, x, y) {
+  const at = onPage(x, y);
+  await page.mouse.click(at.x, at.y, { delay: 60 });
+}
+
+async function clickNode(page, name) {
+  const node = await waitForNode(page, name);
+  // Wait for the node to stand still (dialogs fly in).
+  let last = node;
+  for (let i = 0; i < 50; i++) {
+    await page.waitForTimeout(100);
+    const now = (await dump(page)).find((n) => n.name === name);
+    if (now && now.x === last.x && now.y === last.y) break;
+    last = now || last;
+  }
+  await click(page, last.x, last.y);
+}
+
+// Distinct colours of a screenshot, counted by the page itself (coarse, 4 bits a channel).
+async function colours(page) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async (data) => {
+    const blob = await (await fetch('data:image/png;base64,' + data)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const seen = new Set();
+    for (let i = 0; i < pixels.length; i += 4)
+      seen.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | pixels[i + 2] >> 4);
+    return seen.size;
+  }, png);
+}
+
+async function cpuSeconds(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  const get = (n) => (metrics.find((m) => m.name === n) || { value: 0 }).value;
+  return get('TaskDuration');
+}
+
+async function main() {
+  const root = path.resolve(dist);
+  const missing = new Set();
+  const server = await serve(root, missing);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+                '--autoplay-policy=user-gesture-required', '--lang=en-US'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || 'chromium',
+                                          headless: true, args });
+  const figures = {};
+  const failures = [];
+  const check = async (name, body) => {
+    try {
+      await body();
+      console.log(`ok   ${name}`);
+    } catch (e) {
+      failures.push(name);
+      console.log(`FAIL ${name}: ${e.stack || e}`);
+    }
+  };
+  try {
+    // One browser profile for the journey, so the save survives the reload.
+    const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 1,
+                                               locale: 'en-US' });
+    const page = await context.newPage();
+    const logs = [];
+    page.on('console', (m) => logs.push(m.text()));
+    page.on('pageerror', (e) => logs.push('pageerror: ' + e.message));
+
+    await check('title shows and the canvas is not blank', async () => {
+      const started = Date.now();
+      await page.goto(base + 'index.html');
+      await waitForNode(page, 'Button_play', 60000);
+      figures.titleSeconds = (Date.now() - started) / 1000;
+      const nodes = await dump(page);
+      assert.ok(nodes.some((n) => n.name === 'Image_title'), 'the title image is shown');
+      await page.waitForTimeout(1500);
+      assert.ok(await colours(page) > 200, 'the canvas shows a picture, not one flat colour');
+      if (shotDir) await page.screenshot({ path: path.join(shotDir, 'web-title.png') });
+    });
+
+    let left;
+    await check('a click on Play starts level 1', async () => {
+      await clickNode(page, 'Button_play');
+      left = await waitForNode(page, 'Label_left_bubble');
+      assert.match(left.text, /^\d+$/);
+    });
+
+    await check('a shot fired by a click changes the shots-left counter', async () => {
+      // The first tap may only close the tutorial's hint; tap until a bubble is used.
+      const before = Number(left.text);
+      let after = before;
+      for (let i = 0; i < 8 && after === before; i++) {
+        await page.waitForTimeout(700);
+        await click(page, 320, 760);
+        await page.waitForTimeout(900);
+        after = Number((await waitForNode(page, 'Label_left_bubble')).text);
+      }
+      assert.equal(after, before - 1, 'one shot, one bubble fewer');
+      if (shotDir) await page.screenshot({ path: path.join(shotDir, 'web-level1.png') });
+    });
+
+    await check('level 1 plays smoothly (measured)', async () => {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Performance.enable');
+      const frames0 = await page.evaluate(() => new Promise((resolve) => {
+        let n = 0;
+        const t0 = performance.now();
+        const tick = () => (performance.now() - t0 < 3000 ? (n++, requestAnimationFrame(tick))
+                                                           : resolve(n / 3));
+        requestAnimationFrame(tick);
+      }));
+      const cpu0 = await cpuSeconds(cdp);
+      const wall0 = Date.now();
+      // Aim around for a few seconds: the aim line redraws every frame.
+      const from = onPage(150, 700);
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      for (let i = 0; i < 60; i++) {
+        const p = onPage(150 + 6 * i, 700);
+        await page.mouse.move(p.x, p.y);
+        await page.waitForTimeout(40);
+      }
+      const cpu = (await cpuSeconds(cdp)) - cpu0;
+      const wall = (Date.now() - wall0) / 1000;
+      await page.mouse.up();
+      figures.animationFramesPerSecond = Math.round(frames0);
+      figures.rendererCpuShare = Math.round(100 * cpu / wall) / 100;
+    });
+
+    await check('after a reload Play opens the level map', async () => {
+      await page.waitForTimeout(1500);  // the save reaches IndexedDB
+      await page.reload();
+      await clickNode(page, 'Button_play');
+      await waitForNode(page, 'Panel_bg');
+      const nodes = await dump(page);
+      assert.ok(!nodes.some((n) => n.name === 'Label_left_bubble'), 'not straight into a level');
+    });
+    if (failures.length) console.log(logs.slice(-40).join('\n'));
+    await context.close();
+
+    await check('options the game refuses are the message on the page', async () => {
+      const other = await browser.newPage({ viewport: VIEW });
+      await other.goto(base + 'index.html?--level=999');
+      await other.waitForFunction(() => getComputedStyle(document.getElementById('message'))
+                                            .display !== 'none', null, { timeout: 60000 });
+      const text = await other.textContent('#message');
+      assert.match(text, /--level/, 'the game\'s own message: ' + text);
+      await other.close();
+    });
+
+    await check('a resource that cannot be downloaded is named on the page', async () => {
+      missing.add('bubble.data');
+      const other = await browser.newPage({ viewport: VIEW });
+      await other.goto(base + 'index.html');
+      await other.waitForFunction(() => getComputedStyle(document.getElementById('message'))
+                                            .display !== 'none', null, { timeout: 60000 });
+      assert.match(await other.textContent('#message'), /bubble\.data/);
+      missing.clear();
+      await other.close();
+    });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log('figures ' + JSON.stringify(figures));
+  if (failures.length) {
+    console.log(`${failures.length} failed: ${failures.join('; ')}`);
+    process.exit(1);
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,225 @@
+// Loads the game into the page: checks what the browser can do, downloads the code and the
+// resource packages with a bar (their sizes are written into the page by the build), keeps the
+// save folder in the browser's storage and starts the game with the address's options.
+'use strict';
+(function () {
+  const files = window.bubbleFiles;
+  const SAVE = '/save';
+  const $ = (id) => document.getElementById(id);
+  const output = [];
+
+  function showMessage(text) {
+    $('loading').style.display = 'none';
+    $('canvas').style.visibility = 'hidden';
+    $('message').textContent = text;
+    $('message').style.display = 'block';
+  }
+  let noted = false;
+  function noteOnce(text) {
+    if (noted) return;
+    noted = true;
+    $('note').textContent = text;
+    $('note').style.display = 'block';
+    setTimeout(() => { $('note').style.display = 'none'; }, 8000);
+  }
+
+  // "?--lang=ja&--level=3" (or "?--lang ja") is the command line --lang ja --level 3.
+  function commandLine() {
+    const query = location.search.replace(/^\?/, '');
+    if (!query) return [];
+    const args = [];
+    for (const part of query.split(/[&+]/)) {
+      const word = decodeURIComponent(part);
+      if (!word) continue;
+      const eq = word.indexOf('=');
+      if (word.startsWith('--') && eq > 0) args.push(word.slice(0, eq), word.slice(eq + 1));
+      else args.push(word);
+    }
+    return args;
+  }
+
+  // The language the game will play in: --lang when given, else the browser's.
+  function needsCjkFont(args) {
+    const at = args.indexOf('--lang');
+    const lang = (at >= 0 && args[at + 1]) || navigator.language || 'en';
+    return /^(zh|ja|ko)\b/i.test(lang);
+  }
+
+  function hasWebGl() {
+    try {
+      const canvas = document.createElement('canvas');
+      return !!(window.WebGLRenderingContext &&
+                (canvas.getContext('webgl') || canvas.getContext('experimental-webgl')));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // Every file with the bar moving over the sum of their sizes.
+  async function download(list) {
+    const total = list.reduce((sum, file) => sum + file.size, 0);
+    const done = new Map();
+    const bar = $('bar').firstElementChild;
+    const update = () => {
+      let got = 0;
+      for (const n of done.values()) got += n;
+      bar.style.width = (100 * Math.min(1, got / total)).toFixed(1) + '%';
+      $('status').textContent = 'Loading… ' + (got / 1048576).toFixed(1) + ' of ' +
+          (total / 1048576).toFixed(1) + ' MB';
+    };
+    const one = async (file) => {
+      let response;
+      try {
+        response = await fetch(file.name);
+      } catch (e) {
+        throw new Error('Could not download ' + file.name + ' (' + e.message + ').');
+      }
+      if (!response.ok)
+        throw new Error('Could not download ' + file.name + ' (HTTP ' + response.status + ').');
+      const reader = response.body.getReader();
+      const parts = [];
+      let got = 0;
+      for (;;) {
+        let chunk;
+        try {
+          chunk = await reader.read();
+        } catch (e) {
+          throw new Error('Could not download ' + file.name + ' (' + e.message + ').');
+        }
+        if (chunk.done) break;
+        parts.push(chunk.value);
+        got += chunk.value.length;
+        done.set(file.name, got);
+        update();
+      }
+      const bytes = new Uint8Array(got);
+      let at = 0;
+      for (const part of parts) { bytes.set(part, at); at += part.length; }
+      return bytes.buffer;
+    };
+    update();
+    const buffers = await Promise.all(list.map(one));
+    return new Map(list.map((file, i) => [file.name, buffers[i]]));
+  }
+
+  function addScript(src, text) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = text === undefined ? src :
+          URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('Could not download ' + src + '.'));
+      document.body.appendChild(script);
+    });
+  }
+
+  // The save folder in IndexedDB; when the browser refuses storage the game plays on from
+  // memory and the page says once that progress cannot be kept.
+  const storage = { kept: false, syncing: false, again: false };
+  const cannotKeep = 'This browser window does not let the game store anything: you can play, ' +
+      'but your progress will not be kept.';
+  function mountSave() {
+    FS.mkdir(SAVE);
+    ENV.XDG_DATA_HOME = SAVE;
+    let idb = null;
+    try { idb = window.indexedDB; } catch (e) { idb = null; }
+    if (!idb) { noteOnce(cannotKeep); return; }
+    FS.mount(IDBFS, {}, SAVE);
+    addRunDependency('save');
+    FS.syncfs(true, (error) => {
+      if (error) {
+        console.warn('bubble: the browser refused its storage:', error);
+        FS.unmount(SAVE);
+        noteOnce(cannotKeep);
+      } else {
+        storage.kept = true;
+      }
+      removeRunDependency('save');
+    });
+  }
+  function syncSave() {
+    if (!storage.kept) return;
+    if (storage.syncing) { storage.again = true; return; }
+    storage.syncing = true;
+    FS.syncfs(false, (error) => {
+      storage.syncing = false;
+      if (error) {
+        console.warn('bubble: the save could not be stored:', error);
+        noteOnce('The browser refused to store your progress (is its storage full?).');
+      }
+      if (storage.again) { storage.again = false; syncSave(); }
+    });
+  }
+
+  // Links of the resource folder (one font under several names) are made here, not shipped.
+  function makeLinks() {
+    for (const [path, target] of files.links) {
+      const dir = path.slice(0, path.lastIndexOf('/'));
+      FS.mkdirTree(dir);
+      FS.symlink(target, path);
+    }
+  }
+
+  function start(args) {
+    $('loading').style.display = 'none';
+    const canvas = $('canvas');
+    canvas.style.visibility = 'visible';
+    try {
+      Module.callMain(args);
+    } catch (e) {
+      output.push(String(e));
+    }
+    if (!Module._engine_is_running()) {
+      showMessage(output.join('\n') || 'The game did not start.');
+      return;
+    }
+    canvas.focus();
+    window.bubble.ready = true;
+  }
+
+  async function main() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      showMessage('This browser cannot run the game: it has no WebAssembly. ' +
+                  'A current Firefox, Chrome, Edge or Safari can.');
+      return;
+    }
+    if (!hasWebGl()) {
+      showMessage('This browser cannot draw the game: WebGL is turned off or missing. ' +
+                  'Turn on hardware acceleration or try another browser.');
+      return;
+    }
+    const args = commandLine();
+    const packages = files.packages.filter((p) => !p.cjk || needsCjkFont(args));
+    const buffers = await download([files.wasm, ...packages]);
+    window.Module = {
+      canvas: $('canvas'),
+      print: (text) => { output.push(text); console.log(text); },
+      printErr: (text) => { output.push(text); console.warn(text); },
+      preRun: [mountSave, makeLinks],
+      getPreloadedPackage: (name) => buffers.get(name),
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(buffers.get(files.wasm.name), imports)
+            .then((result) => receive(result.instance))
+            .catch((e) => showMessage('The game could not start: ' + e.message));
+        return {};
+      },
+      onRuntimeInitialized: () => start(args),
+      bubbleSaved: syncSave,
+      onAbort: (what) => showMessage('The game stopped: ' + what),
+    };
+    for (const p of packages) await addScript(p.loader);
+    await addScript(files.js.name);
+  }
+
+  window.bubble = {
+    ready: false,
+    // The running scene's tree, as --dump writes it.
+    dump: () => (window.Module && Module._engine_dump_scene ?
+                 Module.UTF8ToString(Module._engine_dump_scene()) : ''),
+  };
+  window.addEventListener('pagehide', syncSave);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') syncSave();
+  });
+  main().catch((e) => showMessage(e.message));
+})();
