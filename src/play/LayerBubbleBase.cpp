@@ -47,6 +47,7 @@ void LayerBubbleBase::onEnter() {
     Layer::onEnter();
     SceneManager::getInstance()->stopLoading();
     refreshBubble();
+    refreshTargetCounter();
     initBubble();
     initBostter();
 

@@ -127,6 +127,8 @@ public:
     void useColorfullBubble(engine::Ref* sender, TouchEventType type);
     // True, with the refusal shown, when the level comes before the booster's first one.
     bool refuseLockedBooster(int booster);
+    // The bones collected of the level's count, or on a level to clear the bubbles left.
+    void refreshTargetCounter();
     void useAddBubbleCallback(engine::Ref* sender, TouchEventType type);
     void useExchange3Callback(engine::Ref* sender, TouchEventType type);
     void useRainbowBall();

@@ -38,6 +38,7 @@ void LayerBubbleBase::checkWin() {
 }
 
 void LayerBubbleBase::checkWinReal() {
+    refreshTargetCounter();
     // "At least": a board may hold more bones than its count (a bone after a blank row is not
     // counted), and the level must stay winnable.
     if (levelConfig->getWinWay() == WIN_WAY_BONES &&

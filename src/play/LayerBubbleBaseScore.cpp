@@ -39,13 +39,20 @@ constexpr std::array<PraiseLook, 4> kPraises{{
 
 }  // namespace
 
+void LayerBubbleBase::refreshTargetCounter() {
+    if (levelConfig->getWinWay() == WIN_WAY_CLEAR)
+        boneLabel->setString(engine::format("%zu", bubbleList.size()));
+    else
+        boneLabel->setString(engine::format("%d/%d", bonesCollected, levelConfig->getBoneCount()));
+}
+
 void LayerBubbleBase::clearBubble(BBubble* bubble) {
     if (bubble == nullptr)
         return;
     const int type = bubble->getBubbleType();
     if (type == BUBBLE_BONE_FLYING) {
         ++bonesCollected;
-        boneLabel->setString(engine::format("%d/%d", bonesCollected, levelConfig->getBoneCount()));
+        refreshTargetCounter();
         std::vector<engine::FiniteTimeAction*> wiggle;
         for (int i = 0; i < 6; ++i)
             wiggle.push_back(engine::RotateBy::create(0.1f, i % 2 == 0 ? -30.0f : 30.0f));

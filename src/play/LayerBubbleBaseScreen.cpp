@@ -18,6 +18,7 @@
 #include "engine/scene/NodePath.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextBMFont.h"
 #include "play/BBubble.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr const char* kEffectSheet = "imgs/Bubble_effect.plist";
 constexpr const char* kGoFrame = "bubble_effect_go.png";
+constexpr const char* kClearIconFrame = "Bubble_Blue.png";
 constexpr int kLevelsPerScene = 48;
 constexpr int kScenes = 10;
 // The mascot hums after this long without a shot, in seconds.
@@ -114,7 +116,14 @@ bool LayerBubbleBase::initLayout() {
     scoreBar = dynamic_cast<engine::ui::LoadingBar*>(find(bubble_scene::kScoreBar));
     scoreBar->setPercent(0);
     boneLabel = dynamic_cast<engine::ui::TextBMFont*>(find(bubble_scene::kBones));
-    boneLabel->setString(engine::format("0/%d", levelConfig->getBoneCount()));
+    // A level won by clearing the board counts the bubbles left where others count bones.
+    if (auto* icon = dynamic_cast<engine::ui::ImageView*>(boneIcon);
+        icon && levelConfig->getWinWay() == WIN_WAY_CLEAR) {
+        const float height = icon->getContentSize().height * icon->getScaleY();
+        icon->loadTexture(kClearIconFrame, engine::ui::TextureResType::PLIST);
+        icon->setScale(height / std::max(1.0f, icon->getContentSize().height));
+    }
+    refreshTargetCounter();
 
     find(bubble_scene::kShipRail)->setLocalZOrder(6);
     find(bubble_scene::kShipBoard)->setLocalZOrder(6);

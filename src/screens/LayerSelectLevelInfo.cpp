@@ -4,6 +4,7 @@
 #include "app/SceneManager.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
+#include "data/LevelConfig.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/RotateBy.h"
@@ -83,15 +84,25 @@ void LayerSelectLevel::showLevelInfo() {
     auto* scoreBoard =
         DialogLayout::child<engine::Node>(m_infoPopup, "Image_score_board", INFO_LAYOUT_FILE);
     const int bones = data->getLevelAimNum(level);
+    const bool toClear = data->getLevelConfig(level)->getWinWay() == WIN_WAY_CLEAR;
     if (auto* win =
             DialogLayout::child<engine::ui::Text>(scoreBoard, "Text_win", INFO_LAYOUT_FILE)) {
-        BubbleLanguage::changeLanguage(win, "TEXT_WIN");
-        win->setString(engine::format("%s %d%s", win->getString().c_str(), bones,
-                                      BubbleLanguage::getLanguageText("TEXT_GE").c_str()));
+        // Beside the bone, or in the middle of the plate with no bone.
+        if (m_winTextX < 0) {
+            m_winTextX = win->getPositionX();
+        }
+        win->setPositionX(toClear ? scoreBoard->getContentSize().width / 2 : m_winTextX);
+        if (toClear) {
+            BubbleLanguage::changeLanguage(win, "TEXT_CLEAR_ALL");
+        } else {
+            BubbleLanguage::changeLanguage(win, "TEXT_WIN");
+            win->setString(engine::format("%s %d%s", win->getString().c_str(), bones,
+                                          BubbleLanguage::getLanguageText("TEXT_GE").c_str()));
+        }
     }
     // The bone beside the target is for levels won by bones; a level to clear has none.
     if (engine::Node* bone = scoreBoard ? scoreBoard->getChildByName("Sprite_bone") : nullptr) {
-        bone->setVisible(bones > 0);
+        bone->setVisible(!toClear);
     }
 
     if (m_infoPopup) {

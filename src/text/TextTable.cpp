@@ -86,6 +86,9 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
      "最初のページです"},
     {"TEXT_LAST_PAGE", "This is the last page", "已经是最后一页", "已經是最後一頁",
      "마지막 페이지예요", "最後のページです"},
+    // The target of a level won by clearing the board.
+    {"TEXT_CLEAR_ALL", "Clear all bubbles", "消除所有泡泡", "消除所有泡泡", "버블 모두 없애기",
+     "バブルを全部消す"},
     // A counting word written after a number; only Chinese has one.
     {"TEXT_GE", "", "个", "个", "", ""},
 }};

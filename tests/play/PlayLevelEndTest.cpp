@@ -13,8 +13,10 @@
 #include "engine/TempFolder.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
 #include "game/RefusalWatch.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
@@ -49,9 +51,18 @@ TEST_F(PlayLevelEndTest, ClearingTheBoardWinsAtOnceAndEachShotLeftRaisesTheWinBy
     level.maxScore = 330;
     level.shooters = {R};
     ASSERT_NE(play(level, saveRecord(30, 10)), nullptr);
+    // The counter beside the score bar counts the bubbles left, under a bubble for a bone.
+    auto* counter =
+        dynamic_cast<engine::ui::TextBMFont*>(findNode(game(), "Panel_top/Label_getbone"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->getString(), "2");
+    auto* icon = dynamic_cast<engine::ui::ImageView*>(findNode(game(), "Panel_top/Image_bone"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getTextureName(), "Bubble_Blue.png");
     shootInto(cellOf(1, 1));
     ASSERT_EQ(layer().getGameStatus(), GAME_STATUS_WON);
     EXPECT_TRUE(layer().getBubbleList().empty());
+    EXPECT_EQ(counter->getString(), "0");
     EXPECT_EQ(layer().getScore(), 30u);
     EXPECT_EQ(layer().getShotsFired(), 1);
     // The win is saved the moment it is earned, with the score so far.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/DataCenter.h"
+#include "data/LevelConfig.h"
 #include "editor/LayerMakeMission.h"
 #include "engine/LogCapture.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -55,10 +56,8 @@ TEST_F(LevelInfoPanelTest, TappingALevelOpensItsPanelWithStarsTitleAndTarget) {
     EXPECT_EQ(star(2), "ui_item_star.png");
     EXPECT_EQ(star(3), "ui_item_star_gray.png");
     EXPECT_EQ(text("Image_board_top/Text_title"), "LEVEL 11");
-    const int bones = DataCenter::getInstance()->getLevelAimNum(11);
-    EXPECT_EQ(text("Image_score_board/Text_win"), "Win " + std::to_string(bones));
-    EXPECT_EQ(infoNode("Panel_root/Panel_popup/Image_score_board/Sprite_bone")->isVisible(),
-              bones > 0);
+    // Level 11 is won by clearing the board (TheTargetSaysWhatWinsTheLevel has both kinds).
+    EXPECT_EQ(text("Image_score_board/Text_win"), "Clear all bubbles");
     EXPECT_EQ(text("Button_nextlevel/Text_title"), "Play");
     EXPECT_TRUE(play()->isVisible());
     EXPECT_FALSE(comeOn()->isVisible());
@@ -72,6 +71,31 @@ TEST_F(LevelInfoPanelTest, TappingALevelOpensItsPanelWithStarsTitleAndTarget) {
     EXPECT_TRUE(infoShown());
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(star(i), "ui_item_star_gray.png") << i;
+    }
+}
+
+// The target says what wins the level: its bones, or clearing the board.
+TEST_F(LevelInfoPanelTest, TheTargetSaysWhatWinsTheLevel) {
+    struct Case {
+        int level;
+        _BUBBLE_WIN_WAY way;
+        std::string target;
+    };
+    const Case cases[] = {
+        {1, WIN_WAY_BONES, "Win 3"},
+        {4, WIN_WAY_CLEAR, "Clear all bubbles"},
+    };
+    openOn(12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_EQ(DataCenter::getInstance()->getLevelConfig(c.level)->getWinWay(), c.way);
+        tapLevel(c.level);
+        EXPECT_EQ(text("Image_score_board/Text_win"), c.target);
+        EXPECT_EQ(infoNode("Panel_root/Panel_popup/Image_score_board/Sprite_bone")->isVisible(),
+                  c.way == WIN_WAY_BONES);
+        settle();
+        tapNode(infoNode("Panel_root/Panel_popup/Button_close"));
+        settle();
     }
 }
 

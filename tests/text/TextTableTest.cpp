@@ -94,6 +94,7 @@ TEST(TextTable, RowsHoldTheKeysAndEnglishTextsInTheirOrder) {
         {"TEXT_UNLOCKS_AT_LEVEL", "Unlocks at level {}"},
         {"TEXT_FIRST_PAGE", "This is the first page"},
         {"TEXT_LAST_PAGE", "This is the last page"},
+        {"TEXT_CLEAR_ALL", "Clear all bubbles"},
         {"TEXT_GE", ""},
     };
     auto rows = TextTable::rows();
