@@ -213,9 +213,8 @@
 
   window.bubble = {
     ready: false,
-    // The running scene's tree, as --dump writes it.
-    dump: () => (window.Module && Module._engine_dump_scene ?
-                 Module.UTF8ToString(Module._engine_dump_scene()) : ''),
+    // The running scene's tree, as --dump writes it ('' until the game runs).
+    dump: () => (window.bubble.ready ? Module.UTF8ToString(Module._engine_dump_scene()) : ''),
   };
   window.addEventListener('pagehide', syncSave);
   document.addEventListener('visibilitychange', () => {

@@ -141,9 +141,10 @@ private:
     void end() {
         emscripten_cancel_main_loop();
         director_->setRenderer(nullptr);
-        log("WEB: the game ended after %ld frames (exit code %d)", frame_, player_.exitCode());
+        const int exitCode = player_.finish();
+        log("WEB: the game ended after %ld frames (exit code %d)", frame_, exitCode);
         tellPageOfSaves();
-        tellPageEnded(player_.exitCode());
+        tellPageEnded(exitCode);
         view_ = nullptr;
     }
 

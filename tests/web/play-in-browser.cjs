@@ -102,10 +102,38 @@ async function colours(page) {
   }, png);
 }
 
-async function cpuSeconds(cdp) {
-  const { metrics } = await cdp.send('Performance.getMetrics');
-  const get = (n) => (metrics.find((m) => m.name === n) || { value: 0 }).value;
-  return get('TaskDuration');
+// CPU seconds used so far by the processes this test started (the browser, its renderer and
+// GPU processes), not counting the test itself.
+function browserCpuSeconds() {
+  const tick = 100;  // USER_HZ on Linux
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const ppid = Number(fields[1]);
+      const used = (Number(fields[11]) + Number(fields[12])) / tick;
+      children.set(Number(entry), { ppid, used });
+    } catch (e) { /* gone */ }
+  }
+  let total = 0;
+  const walk = (p) => {
+    for (const [child, info] of children) {
+      if (info.ppid !== p) continue;
+      total += info.used;
+      walk(child);
+    }
+  };
+  walk(process.pid);
+  return total;
+}
+
+// Screens the page shows: the one message, the once-only note.
+async function messageOf(page) {
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('message'))
+                                        .display !== 'none', null, { timeout: 60000 });
+  return page.textContent('#message');
 }
 
 async function main() {
@@ -171,32 +199,30 @@ async function main() {
       if (shotDir) await page.screenshot({ path: path.join(shotDir, 'web-level1.png') });
     });
 
-    await check('level 1 plays smoothly (measured)', async () => {
-      const cdp = await context.newCDPSession(page);
-      await cdp.send('Performance.enable');
-      const frames0 = await page.evaluate(() => new Promise((resolve) => {
-        let n = 0;
-        const t0 = performance.now();
-        const tick = () => (performance.now() - t0 < 3000 ? (n++, requestAnimationFrame(tick))
-                                                           : resolve(n / 3));
-        requestAnimationFrame(tick);
-      }));
-      const cpu0 = await cpuSeconds(cdp);
+    await check('level 1 plays (measured: frames per second and CPU)', async () => {
+      const cpu0 = browserCpuSeconds();
       const wall0 = Date.now();
-      // Aim around for a few seconds: the aim line redraws every frame.
-      const from = onPage(150, 700);
+      await page.evaluate(() => {
+        window.framesSeen = 0;
+        const tick = () => { window.framesSeen++; requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+      });
+      // Aim across the board for three seconds: the aim line is drawn anew every frame.
+      const from = onPage(120, 700);
       await page.mouse.move(from.x, from.y);
       await page.mouse.down();
-      for (let i = 0; i < 60; i++) {
-        const p = onPage(150 + 6 * i, 700);
+      for (let i = 0; i < 75; i++) {
+        const p = onPage(120 + 5 * i, 700);
         await page.mouse.move(p.x, p.y);
         await page.waitForTimeout(40);
       }
-      const cpu = (await cpuSeconds(cdp)) - cpu0;
+      const frames = await page.evaluate(() => window.framesSeen);
       const wall = (Date.now() - wall0) / 1000;
+      const cpu = browserCpuSeconds() - cpu0;
       await page.mouse.up();
-      figures.animationFramesPerSecond = Math.round(frames0);
-      figures.rendererCpuShare = Math.round(100 * cpu / wall) / 100;
+      figures.framesPerSecondAiming = Math.round(frames / wall);
+      figures.browserCpuCoresAiming = Math.round(100 * cpu / wall) / 100;
+      assert.ok(frames / wall > 10, 'the page keeps drawing while the game plays');
     });
 
     await check('after a reload Play opens the level map', async () => {
@@ -210,25 +236,85 @@ async function main() {
     if (failures.length) console.log(logs.slice(-40).join('\n'));
     await context.close();
 
-    await check('options the game refuses are the message on the page', async () => {
-      const other = await browser.newPage({ viewport: VIEW });
-      await other.goto(base + 'index.html?--level=999');
-      await other.waitForFunction(() => getComputedStyle(document.getElementById('message'))
-                                            .display !== 'none', null, { timeout: 60000 });
-      const text = await other.textContent('#message');
-      assert.match(text, /--level/, 'the game\'s own message: ' + text);
-      await other.close();
+    // Pages the journey does not cover, each in a fresh profile.
+    const fresh = async (options = {}) => {
+      const context = await browser.newContext({ viewport: VIEW, locale: 'en-US', ...options });
+      const other = await context.newPage();
+      other.requested = [];
+      other.on('request', (r) => other.requested.push(new URL(r.url()).pathname.slice(1)));
+      return other;
+    };
+
+    await check('what the page cannot run on is a message, not a blank page', async () => {
+      const cases = [
+        { address: 'index.html?--level=999', wanted: /--level/ },
+        { address: 'index.html?--frobnicate', wanted: /--frobnicate/ },
+        { address: 'index.html?--headless', wanted: /not available in a browser/ },
+        { address: 'index.html', missing: 'bubble.data', wanted: /bubble\.data/ },
+        { address: 'index.html', missing: 'bubble.wasm', wanted: /bubble\.wasm/ },
+        { address: 'index.html', missing: 'bubble.js', wanted: /bubble\.js/ },
+      ];
+      for (const c of cases) {
+        if (c.missing) missing.add(c.missing);
+        const other = await fresh();
+        await other.goto(base + c.address);
+        const text = await messageOf(other);
+        missing.clear();
+        assert.match(text, c.wanted, `${c.address} without ${c.missing}: ${text}`);
+        await other.context().close();
+      }
     });
 
-    await check('a resource that cannot be downloaded is named on the page', async () => {
-      missing.add('bubble.data');
-      const other = await browser.newPage({ viewport: VIEW });
+    await check('a browser that refuses storage plays from memory and says so once', async () => {
+      const other = await fresh();
+      await other.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new Error('denied'); } });
+      });
       await other.goto(base + 'index.html');
-      await other.waitForFunction(() => getComputedStyle(document.getElementById('message'))
-                                            .display !== 'none', null, { timeout: 60000 });
-      assert.match(await other.textContent('#message'), /bubble\.data/);
-      missing.clear();
-      await other.close();
+      await waitForNode(other, 'Button_play', 60000);
+      assert.match(await other.textContent('#note'), /progress will not be kept/);
+      await clickNode(other, 'Button_play');
+      await waitForNode(other, 'Label_left_bubble');
+      await other.context().close();
+    });
+
+    await check('a save that cannot be read is kept aside and a fresh one started', async () => {
+      const other = await fresh();
+      await other.goto(base + 'index.html');
+      await waitForNode(other, 'Button_play', 60000);
+      // Damage the stored file the way a broken disk would, and keep it so.
+      await other.evaluate(() => new Promise((resolve, reject) => {
+        const path = '/save/bubble/bubble.sqlite';
+        FS.writeFile(path, 'this is not a database'.repeat(200));
+        FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+      }));
+      await other.reload();
+      await waitForNode(other, 'Button_play', 60000);
+      await clickNode(other, 'Button_play');
+      await waitForNode(other, 'Label_left_bubble');
+      const names = await other.evaluate(() => FS.readdir('/save/bubble'));
+      assert.ok(names.some((n) => /^bubble\.sqlite\.damaged-/.test(n)), names.join(' '));
+      await other.context().close();
+    });
+
+    await check('the language follows the browser, the CJK font only for CJK', async () => {
+      for (const [locale, cjk] of [['ja-JP', true], ['en-GB', false]]) {
+        const other = await fresh({ locale });
+        await other.goto(base + 'index.html');
+        await waitForNode(other, 'Button_play', 60000);
+        assert.equal(other.requested.includes('bubble-cjk.data'), cjk, locale);
+        // Level 1's first hint is a text in the player's language.
+        await clickNode(other, 'Button_play');
+        await waitForNode(other, 'Label_left_bubble');
+        const hint = cjk ? /[\u3040-\u30ff\u4e00-\u9fff]/ : /Tap screen/;
+        let texts = '';
+        for (let i = 0; i < 50 && !hint.test(texts); i++) {
+          await other.waitForTimeout(200);
+          texts = (await dump(other)).map((n) => n.text || '').join(' ');
+        }
+        assert.match(texts, hint, locale);
+        await other.context().close();
+      }
     });
   } finally {
     await browser.close();
