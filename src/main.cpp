@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
     DesignerMode::setEnabled(options.designer);
     if (!options.lang.empty())
         engine::Device::setLanguageOverride(options.lang);
-    if (options.seed)
-        engine::Random::seed(*options.seed);
+    // A fresh deal every launch unless a seed is asked for (a replay takes its own below).
+    engine::Random::seed(options.seed ? *options.seed : engine::Random::freshSeed());
     if (replaying) {
         if (recording.version != BUBBLE_VERSION) {
             engine::log("REPLAY: recorded by bubble %s, played by bubble %s; it may run otherwise",

@@ -1,5 +1,8 @@
 #include "engine/core/Random.h"
 
+#include <chrono>
+#include <random>
+
 namespace engine {
 
 namespace {
@@ -21,6 +24,15 @@ std::uint32_t Random::seed_ = kDefaultSeed;
 void Random::seed(std::uint32_t seed) {
     seed_ = seed;
     state_ = stateFor(seed);
+}
+
+std::uint32_t Random::freshSeed() {
+    std::random_device entropy;
+    const auto ticks = static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    // Where the device gives little (some platforms hand out a fixed sequence), the clock
+    // still tells two launches apart.
+    return entropy() ^ static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
 }
 
 std::uint32_t Random::getSeed() {

@@ -17,6 +17,9 @@ public:
 
     // As srand48(seed): the next draws are those of lrand48 after srand48(seed).
     static void seed(std::uint32_t seed);
+    // A seed no earlier launch is likely to have had: the system's entropy mixed with the
+    // clock, so that each game deals its own bubbles.
+    static std::uint32_t freshSeed();
     static std::uint32_t getSeed();
     // A whole number from 0 to 2^31 - 1, as lrand48 gives.
     static long next();

@@ -570,7 +570,7 @@ std::string CommandLine::usage() {
            "                           goes, in a window at the recorded pace; in a temporary\n"
            "                           data folder unless --data-dir names one with no save\n"
            "  --seed N                 start the random source from N (0 to 4294967295)\n"
-           "                           instead of the game's own seed\n"
+           "                           instead of a fresh seed of its own each launch\n"
            "  --help                   show this text\n"
            "\n"
            "Frames are counted from 1. A malformed option or input line exits with code 2 at\n"

@@ -513,8 +513,8 @@ void DataCenter::winLevel(int level, int stars, unsigned long score, int shotsUs
 }
 
 void DataCenter::raiseWin(int level, int stars, unsigned long score) {
+    // No win to raise (a level played locked, as a developer start plays it, records none).
     if (level == 0 || m_raisableWin != level) {
-        engine::log("DATA: no win of level %d to raise; nothing is recorded", level);
         return;
     }
     keepBestOfWin(levelData(level), stars, score);

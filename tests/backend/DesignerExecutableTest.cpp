@@ -172,10 +172,14 @@ TEST_F(DesignerExecutableTest, ThreeBubblesPlacedInTheEditorArePlayedInTheNextRu
     }
 
     // A new run plays level 5 with them: the board holds the shipped bubbles and three blue
-    // ones more, side by side one row below the lowest row.
-    ASSERT_EQ(run({"--headless", "--level", "5", "--dump", "10:edited.json"}).exitCode, 0);
+    // ones more, side by side one row below the lowest row. Both runs deal alike.
+    ASSERT_EQ(run({"--headless", "--level", "5", "--seed", "7", "--dump", "10:edited.json"})
+                  .exitCode,
+              0);
     fs::rename(dir_ / "data", dir_ / "edited-data");
-    ASSERT_EQ(run({"--headless", "--level", "5", "--dump", "10:shipped.json"}).exitCode, 0);
+    ASSERT_EQ(run({"--headless", "--level", "5", "--seed", "7", "--dump", "10:shipped.json"})
+                  .exitCode,
+              0);
     const std::multiset<Bubble> edited = boardBubbles("edited.json");
     const std::multiset<Bubble> shipped = boardBubbles("shipped.json");
     ASSERT_FALSE(shipped.empty());

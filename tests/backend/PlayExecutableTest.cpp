@@ -115,10 +115,10 @@ TEST_F(PlayExecutableTest, WinsOneFixtureLevelAndLosesAnother) {
     }
 }
 
-// Level 3, the first wheel, played to its end: every couple of seconds one tap, at the first
-// of the level's three bones still on the board (found by the name of its cell, however the
-// wheel has turned it), a little to its right so the shot glances and turns the wheel, or
-// else beside the hub.
+// Level 3, the first wheel, played to its end on a deal it is known to win: every couple of
+// seconds one tap, at the first of the level's three bones still on the board (found by the
+// name of its cell, however the wheel has turned it), a little to its right so the shot
+// glances and turns the wheel, or else beside the hub.
 TEST_F(PlayExecutableTest, PlaysTheFirstWheelToItsWin) {
     fs::create_directories(dir_ / "data");
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
@@ -135,7 +135,8 @@ TEST_F(PlayExecutableTest, PlaysTheFirstWheelToItsWin) {
         }
     }
     const blackbox::Outcome o =
-        run({"--headless", "--level", "3", "--input", "wheel.txt", "--frames", "3900",
+        run({"--headless", "--level", "3", "--seed", "305441741", "--input", "wheel.txt",
+             "--frames", "3900",
              "--screenshot", "700:turning.png", "--dump", "3900:end.json"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.err.find("PLAY:"), std::string::npos) << o.err;
