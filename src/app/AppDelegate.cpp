@@ -108,6 +108,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->runWithScene(scene);
     if (startLevel_ > 0) {
         // The level scene takes the title's place before either has entered.
+        // The sounds load as the title's way into a level loads them.
+        SceneManager::getInstance()->showLoading();
         DataCenter::getInstance()->setPlayLevelID(startLevel_);
         SceneManager::getInstance()->showLevel();
     }

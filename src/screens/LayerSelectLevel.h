@@ -150,8 +150,6 @@ private:
     engine::Node* m_infoRoot = nullptr;
     std::vector<engine::ui::ImageView*> m_infoStars;
     engine::ui::Widget* m_infoPopup = nullptr;
-    // Where the layout puts the info panel's target text (beside the bone); -1 until known.
-    float m_winTextX = -1;
     engine::Vec2 m_infoHome;
     engine::Timeline* m_infoTimeline = nullptr;
 

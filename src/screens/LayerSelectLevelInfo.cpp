@@ -85,13 +85,8 @@ void LayerSelectLevel::showLevelInfo() {
         DialogLayout::child<engine::Node>(m_infoPopup, "Image_score_board", INFO_LAYOUT_FILE);
     const int bones = data->getLevelAimNum(level);
     const bool toClear = data->getLevelConfig(level)->getWinWay() == WIN_WAY_CLEAR;
-    if (auto* win =
-            DialogLayout::child<engine::ui::Text>(scoreBoard, "Text_win", INFO_LAYOUT_FILE)) {
-        // Beside the bone, or in the middle of the plate with no bone.
-        if (m_winTextX < 0) {
-            m_winTextX = win->getPositionX();
-        }
-        win->setPositionX(toClear ? scoreBoard->getContentSize().width / 2 : m_winTextX);
+    auto* win = DialogLayout::child<engine::ui::Text>(scoreBoard, "Text_win", INFO_LAYOUT_FILE);
+    if (win) {
         if (toClear) {
             BubbleLanguage::changeLanguage(win, "TEXT_CLEAR_ALL");
         } else {
@@ -101,8 +96,22 @@ void LayerSelectLevel::showLevelInfo() {
         }
     }
     // The bone beside the target is for levels won by bones; a level to clear has none.
-    if (engine::Node* bone = scoreBoard ? scoreBoard->getChildByName("Sprite_bone") : nullptr) {
+    engine::Node* bone = scoreBoard ? scoreBoard->getChildByName("Sprite_bone") : nullptr;
+    if (bone) {
         bone->setVisible(!toClear);
+    }
+    // The target and its bone side by side in the middle of the plate, a gap between them.
+    if (win && scoreBoard) {
+        const float gap = 14.0f;
+        const float textWidth = win->getContentSize().width * win->getScaleX();
+        const float boneWidth =
+            bone && bone->isVisible() ? bone->getContentSize().width * bone->getScaleX() : 0.0f;
+        const float both = textWidth + (boneWidth > 0 ? gap + boneWidth : 0.0f);
+        const float left = (scoreBoard->getContentSize().width - both) / 2;
+        win->setPositionX(left + textWidth / 2);
+        if (boneWidth > 0) {
+            bone->setPositionX(left + textWidth + gap + boneWidth / 2);
+        }
     }
 
     if (m_infoPopup) {

@@ -25,7 +25,7 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
     {"TEXT_BUY_NOW", "Buy Now", "立即购买", "立即購買", "지금 구매", "今すぐ購入"},
     {"TEXT_WIN", "Win", "胜利", "勝利", "승리", "勝利"},
     {"TEXT_CONTACT", "Contact us", "联系我们", "聯絡我們", "문의하기", "お問い合わせ"},
-    {"TEXT_BUY_BOSTTER", "Buy Bostters", "购买道具", "購買道具", "부스터 구매", "ブースター購入"},
+    {"TEXT_BUY_BOSTTER", "Buy Boosters", "购买道具", "購買道具", "부스터 구매", "ブースター購入"},
     {"TEXT_BUY_LIFE", "Heart", "爱心", "愛心", "하트", "ハート"},
     {"TEXT_BUY_LIFE_DESCRIB", "Make Hearts Full", "补满爱心", "補滿愛心", "하트 가득 채우기",
      "ハートを満タンに"},
@@ -50,7 +50,7 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
     {"TEXT_SAVE_REMIND2", "+5 bubbles", "+5个泡泡", "+5顆泡泡", "버블 +5", "バブル+5"},
     {"TEXT_HELP_TAP", "Tap screen to\n shoot bubbles", "点击屏幕\n发射泡泡", "點擊螢幕\n發射泡泡",
      "화면을 탭해서\n버블을 쏘세요", "画面をタップして\nバブルを発射"},
-    {"TEXT_HELP_HOLD", "Hold to change\n shoot driections", "按住屏幕\n调整发射方向",
+    {"TEXT_HELP_HOLD", "Hold to change\n shoot directions", "按住屏幕\n调整发射方向",
      "按住螢幕\n調整發射方向", "누른 채로 움직여\n발사 방향을 바꾸세요",
      "長押しで\n発射の向きを変える"},
     {"TEXT_HELP_AIM", "Get enough bones\nto win this level", "收集足够的骨头\n就能过关",
@@ -64,7 +64,7 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
      "點擊使用\n三球交換", "탭해서\n3개 교환을 쓰세요", "タップして\n3つ交換を使う"},
     {"TEXT_HELP_ADDBUBBLE", "Tap to add more\n bubbles", "点击增加\n更多泡泡", "點擊增加\n更多泡泡",
      "탭해서 버블을\n더 추가하세요", "タップして\nバブルを追加"},
-    {"TEXT_HELP_ROTATE", "Bubbles roate by\n shooting", "射中泡泡\n它们就会转动",
+    {"TEXT_HELP_ROTATE", "Bubbles rotate by\n shooting", "射中泡泡\n它们就会转动",
      "射中泡泡\n它們就會轉動", "버블을 맞히면\n빙글 돌아요", "バブルに当てると\nくるっと回る"},
     // The pause and the keys on the title screen's help.
     {"TEXT_PAUSED", "Paused", "已暂停", "已暫停", "일시 정지", "一時停止"},
@@ -90,7 +90,7 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
     {"TEXT_CLEAR_ALL", "Clear all bubbles", "消除所有泡泡", "消除所有泡泡", "버블 모두 없애기",
      "バブルを全部消す"},
     // A counting word written after a number; only Chinese has one.
-    {"TEXT_GE", "", "个", "个", "", ""},
+    {"TEXT_GE", "", "个", "個", "", ""},
 }};
 
 }  // namespace

@@ -204,6 +204,20 @@ TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
 
 // On the desktop nothing brings a view: start-up opens the window itself, titled "BUBBLE",
 // 640 x 1136 at scale 1 or shrunk to the screen with the same aspect, and sets it up.
+// A developer's --level start plays with sound, as the title's way into a level does.
+TEST_F(AppDelegateTest, AStartOnALevelLoadsTheSounds) {
+    AppDelegate app(testServices());
+    app.setStartLevel(1);
+    app.getSurfaceAttributes();
+    app.applicationDidFinishLaunching();
+    step(1);
+    ASSERT_TRUE(playingLineLevel());
+    audio().clear();
+    AudioManager::getInstance()->playEffectBubbleShootShoot();
+    EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{"music/Shoot.mp3"});
+    engine::Director::getInstance()->reset();
+}
+
 TEST_F(AppDelegateTest, WithoutAViewStartUpOpensTheWindow) {
     if (!launchInWindow())
         GTEST_SKIP() << SDL_GetError();

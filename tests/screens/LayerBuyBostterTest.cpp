@@ -112,7 +112,7 @@ TEST_F(LayerBuyBostterTest, EachItemShowsItsPictureWordsAndBothOffers) {
         ASSERT_NE(dialog, nullptr);
         const BUY_ITEM& row = BUY_ITEM_TABLE[c.type];
         EXPECT_EQ(dialog->getBuyItem().type, c.type);
-        EXPECT_EQ(text("Image_top/Text_title"), "Buy Bostters");
+        EXPECT_EQ(text("Image_top/Text_title"), "Buy Boosters");
         EXPECT_EQ(text("Image_block_bg/Text_name"), BubbleLanguage::textFor(c.name, 0));
         EXPECT_EQ(text("Image_info/Text_describe"), BubbleLanguage::textFor(c.describe, 0));
         auto* picture = dynamic_cast<engine::ui::ImageView*>(part("Image_block_bg/Image_life"));

@@ -74,29 +74,45 @@ TEST_F(LevelInfoPanelTest, TappingALevelOpensItsPanelWithStarsTitleAndTarget) {
     }
 }
 
-// The target says what wins the level: its bones, or clearing the board.
+// The target says what wins the level, its bones or clearing the board, and the bone beside it
+// keeps clear of the text in every language.
 TEST_F(LevelInfoPanelTest, TheTargetSaysWhatWinsTheLevel) {
     struct Case {
+        const char* language;
         int level;
         _BUBBLE_WIN_WAY way;
         std::string target;
     };
     const Case cases[] = {
-        {1, WIN_WAY_BONES, "Win 3"},
-        {4, WIN_WAY_CLEAR, "Clear all bubbles"},
+        {"en", 1, WIN_WAY_BONES, "Win 3"},
+        {"zh-Hant", 1, WIN_WAY_BONES, "勝利 3個"},
+        {"zh", 1, WIN_WAY_BONES, "胜利 3个"},
+        {"en", 4, WIN_WAY_CLEAR, "Clear all bubbles"},
+        {"ja", 4, WIN_WAY_CLEAR, "バブルを全部消す"},
     };
-    openOn(12);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.level));
+        engine::Device::setLanguageOverride(c.language);
+        DataCenter::resetForTests();
+        openOn(12);
         ASSERT_EQ(DataCenter::getInstance()->getLevelConfig(c.level)->getWinWay(), c.way);
         tapLevel(c.level);
+        settle();
         EXPECT_EQ(text("Image_score_board/Text_win"), c.target);
-        EXPECT_EQ(infoNode("Panel_root/Panel_popup/Image_score_board/Sprite_bone")->isVisible(),
-                  c.way == WIN_WAY_BONES);
-        settle();
-        tapNode(infoNode("Panel_root/Panel_popup/Button_close"));
-        settle();
+        engine::Node* bone = infoNode("Panel_root/Panel_popup/Image_score_board/Sprite_bone");
+        engine::Node* plate = infoNode("Panel_root/Panel_popup/Image_score_board");
+        const engine::Rect said =
+            infoNode("Panel_root/Panel_popup/Image_score_board/Text_win")->getBoundingBox();
+        EXPECT_EQ(bone->isVisible(), c.way == WIN_WAY_BONES);
+        if (bone->isVisible()) {
+            EXPECT_GE(bone->getBoundingBox().getMinX(), said.getMaxX() + 8) << "the bone touches";
+            EXPECT_LE(bone->getBoundingBox().getMaxX(), plate->getContentSize().width);
+        }
+        EXPECT_GE(said.getMinX(), 0.0f);
+        TearDown();
+        SetUp();
     }
+    engine::Device::clearLanguageOverride();
 }
 
 TEST_F(LevelInfoPanelTest, ThePanelSlidesInFromTheLeftToTheSamePlaceEveryTime) {

@@ -45,8 +45,8 @@ constexpr DeviceCase kDevices[] = {
     {"de", 4, "common/font/Cloudy With a Chance of Love.ttf", "Play", ""},
     {"zh", 1, "common/font/1.ttf", "开始", "个"},
     {"zh_CN.UTF-8", 1, "common/font/1.ttf", "开始", "个"},
-    {"zh-Hant", 19, "common/font/2.ttf", "開始", "个"},
-    {"zh_TW.UTF-8", 19, "common/font/2.ttf", "開始", "个"},
+    {"zh-Hant", 19, "common/font/2.ttf", "開始", "個"},
+    {"zh_TW.UTF-8", 19, "common/font/2.ttf", "開始", "個"},
     {"ko", 8, "common/font/4.ttf", "플레이", ""},
     {"ja", 9, "common/font/3.ttf", "プレイ", ""},
 };

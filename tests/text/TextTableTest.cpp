@@ -38,7 +38,7 @@ TEST(TextTable, KeysAreUniqueAndStartAndEndWhereScreensExpect) {
     }
 }
 
-// The English column as the screens and layouts were made for it, misspellings included.
+// The English column as the screens show it; the keys keep the spellings the screens use.
 TEST(TextTable, RowsHoldTheKeysAndEnglishTextsInTheirOrder) {
     const std::pair<const char*, const char*> expected[] = {
         {"TEXT_GAME_NAME", "BUBBLE\nKELVORA"},
@@ -56,7 +56,7 @@ TEST(TextTable, RowsHoldTheKeysAndEnglishTextsInTheirOrder) {
         {"TEXT_BUY_NOW", "Buy Now"},
         {"TEXT_WIN", "Win"},
         {"TEXT_CONTACT", "Contact us"},
-        {"TEXT_BUY_BOSTTER", "Buy Bostters"},
+        {"TEXT_BUY_BOSTTER", "Buy Boosters"},
         {"TEXT_BUY_LIFE", "Heart"},
         {"TEXT_BUY_LIFE_DESCRIB", "Make Hearts Full"},
         {"TEXT_BUY_RAINBOW", "Rainbow Bubble"},
@@ -74,13 +74,13 @@ TEST(TextTable, RowsHoldTheKeysAndEnglishTextsInTheirOrder) {
         {"TEXT_SAVE_REMIND1", "Save a life"},
         {"TEXT_SAVE_REMIND2", "+5 bubbles"},
         {"TEXT_HELP_TAP", "Tap screen to\n shoot bubbles"},
-        {"TEXT_HELP_HOLD", "Hold to change\n shoot driections"},
+        {"TEXT_HELP_HOLD", "Hold to change\n shoot directions"},
         {"TEXT_HELP_AIM", "Get enough bones\nto win this level"},
         {"TEXT_HELP_EXCHANGE", "Tap this area to\n exchange bubble"},
         {"TEXT_HELP_RAINBOW", "Tap to use rainbow\n bubble"},
         {"TEXT_HELP_3EXCHANGE", "Tap to use\n3-Exchange bubble"},
         {"TEXT_HELP_ADDBUBBLE", "Tap to add more\n bubbles"},
-        {"TEXT_HELP_ROTATE", "Bubbles roate by\n shooting"},
+        {"TEXT_HELP_ROTATE", "Bubbles rotate by\n shooting"},
         {"TEXT_PAUSED", "Paused"},
         {"TEXT_HELP_KEYS", "Keys"},
         {"TEXT_KEY_AIM", "Turn the aim"},
@@ -133,13 +133,13 @@ TEST(TextTable, FixedTextsStandAsTheGameNeedsThem) {
     ASSERT_NE(ge, nullptr);
     EXPECT_STREQ(ge->english, "");
     EXPECT_STREQ(ge->chinese, "个");
-    EXPECT_STREQ(ge->chineseTW, "个");
+    EXPECT_STREQ(ge->chineseTW, "個");
     EXPECT_STREQ(ge->korean, "");
     EXPECT_STREQ(ge->japanese, "");
 
     // Two keys share an English text; the lookup must still tell them apart.
     EXPECT_STREQ(TextTable::find("TEXT_QUIT_LEVEL_ASSURE")->key, "TEXT_QUIT_LEVEL_ASSURE");
-    EXPECT_STREQ(TextTable::find("TEXT_HELP_HOLD")->english, "Hold to change\n shoot driections");
+    EXPECT_STREQ(TextTable::find("TEXT_HELP_HOLD")->english, "Hold to change\n shoot directions");
 }
 
 TEST(TextTable, FindIsExactAndCaseSensitive) {
