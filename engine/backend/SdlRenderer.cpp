@@ -6,12 +6,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/resource/Texture.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
 namespace {
 
 constexpr Color4B kPlain = SdlTextureCache::kPlain;
+// Pixels a damaged area reaches beyond the world rectangle it covers, and a node's rectangle
+// beyond its draw rectangle when culled against an area: a copy lands on whole pixels up to half
+// a pixel off, and smooth turns and scales spill a pixel further.
+constexpr int kAreaMargin = 2;
 
 bool isWhole(float value) {
     return std::fabs(value - std::round(value)) < 1e-3f;
@@ -30,6 +35,7 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::uint32_t outputFormat, Output output)
     : renderer_(renderer),
+      output_(output),
       software_(isSoftware(renderer)),
       textures_(renderer, software_ ? outputFormat : 0,
                 output == Output::Picture ? 1 : SdlTextureCache::kFramesBeforeMaking) {}
@@ -51,9 +57,85 @@ void SdlRenderer::beginDrawing() {
     beginFrame(pixelWidth_, pixelHeight_, origin_, designHeight_);
 }
 
+void SdlRenderer::beginDamagedDrawing(const std::vector<Rect>& worldRects) {
+    beginFrame(pixelWidth_, pixelHeight_, origin_, designHeight_);
+    for (const Rect& world : worldRects) {
+        const SDL_Rect pixels = pixelsCovering(world);
+        if (pixels.w > 0 && pixels.h > 0)
+            areas_.push_back(pixels);
+    }
+}
+
+void SdlRenderer::beginArea(std::size_t index) {
+    flush();
+    clips_.clear();
+    area_ = index < areas_.size() ? static_cast<int>(index) : -1;
+    applyClip();
+    if (const SDL_Rect* area = currentArea()) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, area);
+    }
+}
+
 void SdlRenderer::endDrawing() {
     endFrame();
-    SDL_RenderPresent(renderer_);
+    present();
+}
+
+void SdlRenderer::present() {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (areas_.empty() || !window) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    // The window's surface counts from its own corner, the areas from the viewport's.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    std::vector<SDL_Rect> shown = areas_;
+    for (SDL_Rect& r : shown) {
+        r.x += viewport.x;
+        r.y += viewport.y;
+    }
+    if (SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size())) != 0)
+        log("RENDER: cannot show the window's changed areas: %s", SDL_GetError());
+}
+
+SDL_Rect SdlRenderer::pixelsCovering(const Rect& world) const {
+    const Vec2 topLeft = toPixels({world.getMinX(), world.getMaxY()});
+    const Vec2 bottomRight = toPixels({world.getMaxX(), world.getMinY()});
+    const int x0 = std::max(0, static_cast<int>(std::floor(topLeft.x)) - kAreaMargin);
+    const int y0 = std::max(0, static_cast<int>(std::floor(topLeft.y)) - kAreaMargin);
+    const int x1 = std::min(pixelWidth_, static_cast<int>(std::ceil(bottomRight.x)) + kAreaMargin);
+    const int y1 = std::min(pixelHeight_, static_cast<int>(std::ceil(bottomRight.y)) + kAreaMargin);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+Rect SdlRenderer::worldOf(const SDL_Rect& pixels) const {
+    const float s = scale_ > 0 ? scale_ : 1.0f;
+    return Rect(static_cast<float>(pixels.x) / s + origin_.x,
+                static_cast<float>(pixelHeight_ - pixels.y - pixels.h) / s + origin_.y,
+                static_cast<float>(pixels.w) / s, static_cast<float>(pixels.h) / s);
+}
+
+const SDL_Rect* SdlRenderer::currentArea() const {
+    return area_ >= 0 ? &areas_[static_cast<std::size_t>(area_)] : nullptr;
+}
+
+void SdlRenderer::redrawWhenSettled(const Entry& from, const SDL_FRect& dst) {
+    if (!keepsFrames())
+        return;
+    const SDL_Rect pixels{static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
+                          static_cast<int>(std::ceil(dst.w)) + 1,
+                          static_cast<int>(std::ceil(dst.h)) + 1};
+    const SDL_Rect* area = currentArea();
+    SDL_Rect shown;
+    const bool cut =
+        area && !(SDL_IntersectRect(&pixels, area, &shown) && SDL_RectEquals(&shown, &pixels));
+    const bool waiting = lookPending_ && from.madeFrame == 0;
+    if (waiting || (cut && textures_.isNew(from)))
+        Director::getInstance()->addDamage(worldOf(pixels));
 }
 
 void SdlRenderer::beginFrame(int pixelWidth, int pixelHeight, Vec2 visibleOrigin,
@@ -66,6 +148,8 @@ void SdlRenderer::beginFrame(int pixelWidth, int pixelHeight, Vec2 visibleOrigin
     batchIndices_.clear();
     batchQuads_ = 0;
     clips_.clear();
+    areas_.clear();
+    area_ = -1;
     applyClip();
 }
 
@@ -88,11 +172,16 @@ bool SdlRenderer::mayShow(const Rect& worldBounds) const {
                              static_cast<float>(pixelHeight_) / scale_));
     if (!clips_.empty())
         shown = shown.intersection(clips_.back());
+    if (const SDL_Rect* area = currentArea()) {
+        const SDL_Rect grown{area->x - kAreaMargin, area->y - kAreaMargin,
+                             area->w + 2 * kAreaMargin, area->h + 2 * kAreaMargin};
+        shown = shown.intersection(worldOf(grown));
+    }
     return shown.size.width > 0 && shown.size.height > 0 && shown.intersectsRect(worldBounds);
 }
 
 bool SdlRenderer::clippedAway() const {
-    return !clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0);
+    return clipEmpty_;
 }
 
 SdlTextureCache::Entry& SdlRenderer::pictureFor(const Texture& texture, Entry& entry,
@@ -105,7 +194,10 @@ SdlTextureCache::Entry& SdlRenderer::pictureFor(const Texture& texture, Entry& e
         return entry;
     // The whole look; failing that, the half of it that holds still while the other changes
     // (the size of a stretched plate that fades, the tint of a title that swells).
-    if (Entry* whole = textures_.derived(texture, entry, Look{part, width, height, color})) {
+    bool pending = false;
+    Entry* whole = textures_.derived(texture, entry, Look{part, width, height, color}, &pending);
+    lookPending_ = lookPending_ || pending;
+    if (whole) {
         part = SDL_Rect{0, 0, width, height};
         color = kPlain;
         return *whole;
@@ -131,12 +223,17 @@ SdlTextureCache::Entry* SdlRenderer::turnedPicture(const Texture& texture, const
     // with see-through corners cannot give.
     if ((angle == 0.0 && !mirrored) || (entry.opaque && color.a == 255))
         return nullptr;
-    return textures_.derived(texture, entry,
-                             SdlTextureCache::Look{part, width, height, color, angle, mirrored});
+    bool pending = false;
+    Entry* turned = textures_.derived(
+        texture, entry, SdlTextureCache::Look{part, width, height, color, angle, mirrored},
+        &pending);
+    lookPending_ = pending;
+    return turned;
 }
 
 bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
                        const std::array<SDL_FPoint, 4>& p, Color4B color) {
+    lookPending_ = false;
     if (!isWhole(source.getMinX()) || !isWhole(source.getMinY()) || !isWhole(source.size.width) ||
         !isWhole(source.size.height)) {
         return false;
@@ -191,7 +288,23 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
             from = &pictureFor(texture, entry, src, dw, dh, color);
         }
         stats_.derived += from != &entry;
+        redrawWhenSettled(*from, dst);
         scaleMode = angle != 0.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        if (angle == 0.0 && !mirrored &&
+            (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h)) {
+            // SDL starts a scaled copy that a clip cuts at another texel than the whole copy
+            // would; triangles sample each pixel where it lies, so a frame drawn in parts is
+            // the frame drawn whole.
+            const float w0 = static_cast<float>(from->width), h0 = static_cast<float>(from->height);
+            const float u0 = static_cast<float>(src.x) / w0,
+                        u1 = static_cast<float>(src.x + src.w) / w0;
+            const float v0 = static_cast<float>(src.y) / h0,
+                        v1 = static_cast<float>(src.y + src.h) / h0;
+            const float x0 = dst.x, x1 = dst.x + dst.w, y0 = dst.y, y1 = dst.y + dst.h;
+            addGeometry(from, {SDL_FPoint{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}},
+                        {SDL_FPoint{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}}, color);
+            return true;
+        }
     }
     flush();
     stats_.turned += angle != 0.0 || mirrored;
@@ -234,10 +347,12 @@ void SdlRenderer::addGeometry(Entry* entry, const std::array<SDL_FPoint, 4>& p,
     for (std::size_t i = 0; i < 4; ++i) batchVertices_.push_back(SDL_Vertex{p[i], c, uv[i]});
     // SDL's software renderer takes a pair of triangles that forms an axis-aligned rectangle
     // for a rectangle copy, and gets the texture wrong when the quad is turned a quarter
-    // (texture axes swapped). A fan around the centre is never taken for a rectangle.
+    // (texture axes swapped); a copy scaled so is cut by a clip at other texels too. A fan
+    // around the centre is never taken for a rectangle.
     const bool quarterTurned =
         std::fabs(p[0].x - p[1].x) < 0.01f && std::fabs(p[1].y - p[2].y) < 0.01f;
-    if (!quarterTurned) {
+    const bool upright = std::fabs(p[0].y - p[1].y) < 0.01f && std::fabs(p[0].x - p[3].x) < 0.01f;
+    if (!quarterTurned && !(software_ && entry && upright)) {
         for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(first + i);
     } else {
         SDL_Vertex centre{{0, 0}, c, {0, 0}};
@@ -333,20 +448,26 @@ void SdlRenderer::popClip() {
 }
 
 void SdlRenderer::applyClip() {
+    const SDL_Rect* area = currentArea();
+    clipEmpty_ = false;
     if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, area);
         return;
     }
     const Rect& clip = clips_.back();
-    if (clip.size.width <= 0 || clip.size.height <= 0)
-        return;  // nothing is drawn while it holds
     Vec2 topLeft = toPixels({clip.getMinX(), clip.getMaxY()});
     Vec2 bottomRight = toPixels({clip.getMaxX(), clip.getMinY()});
     int x0 = static_cast<int>(std::lround(topLeft.x));
     int y0 = static_cast<int>(std::lround(topLeft.y));
     int x1 = static_cast<int>(std::lround(bottomRight.x));
     int y1 = static_cast<int>(std::lround(bottomRight.y));
-    SDL_Rect pixels{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
+    // Nothing is drawn while an empty clip holds (SDL would take it for no clip at all).
+    if (clip.size.width <= 0 || clip.size.height <= 0 || pixels.w <= 0 || pixels.h <= 0 ||
+        (area && !SDL_IntersectRect(&pixels, area, &pixels))) {
+        clipEmpty_ = true;
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, &pixels);
 }
 

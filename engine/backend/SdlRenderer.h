@@ -24,6 +24,11 @@ namespace engine {
 // which SDL copies without scaling; a look that stays the same, turned or not, gets a picture of
 // its own (see SdlTextureCache); a size that keeps changing is scaled with nearest sampling (one
 // pass), while pictures that keep turning are turned smoothly by SDL on every copy.
+//
+// Drawing in software for frames (a window, a picture in memory), the output keeps the last
+// frame, so a frame may draw only where the picture changed: each damaged rectangle is cleared
+// and drawn clipped to it (everything outside it culled), and a window shows only those
+// rectangles (SDL_UpdateWindowSurfaceRects). An accelerated renderer draws whole frames.
 class SdlRenderer : public Renderer {
 public:
     // Uploaded textures nobody drew for this many frames are released.
@@ -61,6 +66,11 @@ public:
     // A frame of the director: clears the output to black and begins; ends and presents.
     void beginDrawing() override;
     void endDrawing() override;
+    bool keepsFrames() const override { return software_ && output_ == Output::Frames; }
+    void beginDamagedDrawing(const std::vector<Rect>& worldRects) override;
+    void beginArea(std::size_t index) override;
+    // The pixel rectangles the frame drawn last drew (empty after a whole frame).
+    const std::vector<SDL_Rect>& getDamagedPixels() const { return areas_; }
 
     // Starts a frame on an output of the given pixel size (what setOutput sets), without
     // clearing. Drops any clip left from before.
@@ -91,6 +101,17 @@ private:
 
     void applyClip();
     bool clippedAway() const;
+    // Where a world rectangle lands on the output, grown to whole pixels and by a margin that
+    // holds what smooth sampling spills beyond it, within the output.
+    SDL_Rect pixelsCovering(const Rect& world) const;
+    Rect worldOf(const SDL_Rect& pixels) const;
+    // The rectangle of the frame's areas being drawn now; null in a whole frame.
+    const SDL_Rect* currentArea() const;
+    // Kept frames draw a copy again in the next frame while its look waits for a picture of its
+    // own (it must be asked for in frames running), and once more when that picture was made in
+    // a frame that drew the copy in part only (the rest still shows the look it replaces).
+    void redrawWhenSettled(const Entry& from, const SDL_FRect& dst);
+    void present();
     // False when the quad is no rectangle that a copy can draw.
     bool copy(const Texture& texture, Entry& entry, const Rect& source,
               const std::array<SDL_FPoint, 4>& pixels, Color4B color);
@@ -108,6 +129,7 @@ private:
                      const std::array<SDL_FPoint, 4>& texCoords, Color4B color);
 
     SDL_Renderer* renderer_;
+    Output output_;
     bool software_ = false;
     SdlTextureCache textures_;
     int pixelWidth_ = 0;
@@ -117,7 +139,13 @@ private:
     float designHeight_ = 1136.0f;
     std::uint64_t evictAfterFrames_ = kDefaultEvictAfterFrames;
     std::vector<Rect> clips_;  // world rects, each already intersected with its parent
+    bool clipEmpty_ = false;   // the clip in force lets nothing through
     Stats stats_;
+    // A damaged frame's areas in pixels, and the one being drawn (-1: none yet).
+    std::vector<SDL_Rect> areas_;
+    int area_ = -1;
+    // The look of the copy being drawn waits for a picture of its own.
+    bool lookPending_ = false;
 
     // Geometry waiting to go out in one call.
     Entry* batchTexture_ = nullptr;

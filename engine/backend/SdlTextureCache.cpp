@@ -188,7 +188,9 @@ std::size_t SdlTextureCache::pixelsAtMost(const Look& look) {
 }
 
 SdlTextureCache::Entry* SdlTextureCache::derived(const Texture& texture, const Entry& base,
-                                                 const Look& look) {
+                                                 const Look& look, bool* pending) {
+    if (pending)
+        *pending = false;
     if (alphaFormat_ == 0)
         return nullptr;
     const Key key{texture.getUniqueId(), look};
@@ -202,8 +204,13 @@ SdlTextureCache::Entry* SdlTextureCache::derived(const Texture& texture, const E
         seen.lastFrame = frame_;
     }
     SDL_Surface* surface = texture.getSurface();
-    if (seen.frames < framesBeforeMaking_ || !surface || look.width <= 0 || look.height <= 0 ||
+    if (!surface || look.width <= 0 || look.height <= 0 ||
         derivedPixels_ + pixelsAtMost(look) > kMaxDerivedPixels) {
+        return nullptr;
+    }
+    if (seen.frames < framesBeforeMaking_) {
+        if (pending)
+            *pending = true;
         return nullptr;
     }
     // A turned picture has see-through corners.
@@ -223,6 +230,7 @@ SdlTextureCache::Entry* SdlTextureCache::derived(const Texture& texture, const E
     Entry& entry = derived_[key];
     adopt(entry, made, opaque, width, height);
     entry.offset = offset;
+    entry.madeFrame = frame_;
     return &entry;
 }
 

@@ -35,6 +35,8 @@ public:
         // A turned look's picture: where its top left lies from the top left of the upright
         // rectangle it is drawn for, in pixels.
         SDL_Point offset{0, 0};
+        // The frame a derived picture was made in.
+        std::uint64_t madeFrame = 0;
     };
     // How a part of a texture is drawn.
     struct Look {
@@ -70,11 +72,14 @@ public:
     // Null (logged once) when the texture cannot be uploaded.
     Entry* get(const Texture& texture);
     // The picture of `look`, made once that look has been asked for in several frames running;
-    // null until then.
-    Entry* derived(const Texture& texture, const Entry& base, const Look& look);
+    // null until then (`pending` set) or when it will not be made (too large, no pixels).
+    Entry* derived(const Texture& texture, const Entry& base, const Look& look,
+                   bool* pending = nullptr);
     // Brings the texture's modulation, blend mode (none for an opaque texture drawn opaque) and
     // scale mode to what a copy needs.
     void prepare(Entry& entry, Color4B modulation, SDL_ScaleMode scaleMode);
+    // Whether a derived picture was made in this frame.
+    bool isNew(const Entry& entry) const { return entry.madeFrame == frame_; }
     // Releases what was not used in the last `frames` frames.
     void evictUnused(std::uint64_t frames);
 

@@ -24,6 +24,8 @@ struct Rect {
     constexpr float getMaxY() const { return origin.y + size.height; }
     constexpr float getMidX() const { return origin.x + size.width / 2; }
     constexpr float getMidY() const { return origin.y + size.height / 2; }
+    // No area: nothing inside.
+    constexpr bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
 
     // Edges count as inside.
     constexpr bool containsPoint(Vec2 p) const {

@@ -87,14 +87,42 @@ void Director::step(float dt) {
     // Cleared first: a change made while drawing belongs to the next frame.
     const bool draw = needsDrawing_ && renderer_;
     needsDrawing_ = false;
-    if (draw) {
-        renderer_->beginDrawing();
-        drawScene(*renderer_);
-        renderer_->endDrawing();
-        ++drawnFrames_;
-    }
+    if (draw)
+        drawFrame();
+    else if (!renderer_)
+        damage_.clear();
     AutoreleasePool::getInstance().clear();
     ++totalFrames_;
+}
+
+void Director::drawFrame() {
+    if (!renderer_->keepsFrames()) {
+        damage_.clear();
+        lastDamage_ = DamageRegion::Merged{true, {}};
+    } else {
+        const bool all = damage_.isFull();
+        if (runningScene_)
+            runningScene_->collectDamage(damage_, all);
+        if (notificationNode_)
+            notificationNode_->collectDamage(damage_, all);
+        ++damageStamp_;
+        lastDamage_ = damage_.take(Rect(getVisibleOrigin(), getVisibleSize()));
+        // Changes wholly off screen draw nothing.
+        if (!lastDamage_.full && lastDamage_.rects.empty())
+            return;
+    }
+    if (lastDamage_.full) {
+        renderer_->beginDrawing();
+        drawScene(*renderer_);
+    } else {
+        renderer_->beginDamagedDrawing(lastDamage_.rects);
+        for (std::size_t i = 0; i < lastDamage_.rects.size(); ++i) {
+            renderer_->beginArea(i);
+            drawScene(*renderer_);
+        }
+    }
+    renderer_->endDrawing();
+    ++drawnFrames_;
 }
 
 void Director::drawScene(Renderer& renderer) {
@@ -124,6 +152,8 @@ void Director::reset() {
     animating_ = true;
     ending_ = false;
     needsDrawing_ = true;
+    damage_.clear();
+    lastDamage_ = DamageRegion::Merged{};
     totalFrames_ = 0;
     drawnFrames_ = 0;
     // Draining can release the last references to nodes whose destructors autorelease

@@ -5,23 +5,24 @@
 #include "engine/core/RefPtr.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
+#include "engine/scene/DamageRegion.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 
 class ActionManager;
 class EventDispatcher;
 class Node;
-class Renderer;
 class Scene;
 class Scheduler;
 class View;
 
 // Holds the running scene and drives frames. getInstance() returns a pointer (never null, never
 // destroyed). One frame, step(dt), does in this order: swap in a pending scene (old onExit +
-// cleanup, new onEnter); deliver queued touches and keys; run scheduled callbacks; step actions; draw
-// into the renderer, if one is set and the picture changed (scene, then the notification node);
-// drain the autorelease pool. step() always runs when called: back ends simply do not call it
-// while !isAnimating().
+// cleanup, new onEnter); deliver queued touches and keys; run scheduled callbacks; step actions;
+// draw into the renderer, if one is set and the picture changed (scene, then the notification
+// node); drain the autorelease pool. step() always runs when called: back ends simply do not call
+// it while !isAnimating().
 //
 // Drawing costs what changes: the director keeps a "needs drawing" state that every change of
 // what is drawn sets (every engine setter of a drawn property, children added or removed, a
@@ -29,6 +30,13 @@ class View;
 // the window's expose through setNeedsDrawing()). Actions and timelines change nodes through
 // those setters. A frame that starts with nothing set and sets nothing runs its logic and
 // neither draws nor presents. Screenshots (drawScene) always draw.
+//
+// With a renderer that keeps frames (drawing in software), a frame draws only where the picture
+// changed: each node that changed damages where its subtree was drawn in the last frame drawn and
+// where it draws now (Node::pictureChanged); the damage is merged into a few rectangles and the
+// scene is drawn clipped to each. A scene swap, the overlay, the view's size, a new renderer and
+// setNeedsDrawing() (an expose) damage everything, and so does a change covering most of the
+// screen. Other renderers draw whole frames.
 //
 // Time: an action or callback started between frames counts the next frame's dt in full (so a
 // 1 s move run from a test body ends after 60 steps). One started during a frame (from a hook,
@@ -81,9 +89,25 @@ public:
     }
     Renderer* getRenderer() const { return renderer_; }
 
-    // The picture changed: the next frame draws (see above).
-    void setNeedsDrawing() { needsDrawing_ = true; }
+    // The whole picture must be drawn anew: the next frame draws all of it (see above).
+    void setNeedsDrawing() {
+        needsDrawing_ = true;
+        damage_.addFull();
+    }
     bool needsDrawing() const { return needsDrawing_; }
+    // Something drawn changed; where is told by addDamage() (nodes do both).
+    void setPictureChanged() { needsDrawing_ = true; }
+    // Whether the renderer draws only where the picture changed, so that damage is kept.
+    bool tracksDamage() const { return renderer_ && renderer_->keepsFrames(); }
+    // A world rectangle where the picture changed (drawn anew in the next frame drawn).
+    void addDamage(const Rect& worldRect) {
+        needsDrawing_ = true;
+        damage_.add(worldRect);
+    }
+    // Counts the frames drawn with damage; a node changed in the frame to come bears this stamp.
+    std::uint64_t getDamageStamp() const { return damageStamp_; }
+    // What the last frame drawn drew: all of it, or only these world rectangles.
+    const DamageRegion::Merged& getLastDamage() const { return lastDamage_; }
     // Frames drawn into the renderer so far.
     std::uint64_t getDrawnFrames() const { return drawnFrames_; }
 
@@ -91,6 +115,8 @@ public:
     // Draws the running scene and the notification node into `renderer` (used by step and by
     // screenshots).
     void drawScene(Renderer& renderer);
+    // Draws a frame into the director's renderer: where the picture changed, or all of it.
+    void drawFrame();
     std::uint64_t getTotalFrames() const { return totalFrames_; }
 
     // For tests: drops scenes, overlay, view, callbacks, actions, listeners and queued input,
@@ -113,6 +139,9 @@ private:
     bool animating_ = true;
     bool ending_ = false;
     bool needsDrawing_ = true;
+    DamageRegion damage_;
+    DamageRegion::Merged lastDamage_;
+    std::uint64_t damageStamp_ = 1;
     std::uint64_t totalFrames_ = 0;
     std::uint64_t drawnFrames_ = 0;
 };

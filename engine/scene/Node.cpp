@@ -8,6 +8,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/DamageRegion.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 #include "engine/schedule/Scheduler.h"
@@ -18,6 +19,15 @@ namespace {
 
 // Arrival stamps break ties between children of equal z-order; one counter for all nodes.
 std::uint64_t nextArrival = 1;
+
+// The union of two rectangles, either of which may be empty.
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return a.unionWithRect(b);
+}
 
 }  // namespace
 
@@ -35,8 +45,52 @@ Node::~Node() {
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
+// The first change of a frame to a node drawn on screen damages where its subtree was drawn;
+// where it draws now is collected before the frame is drawn. A node under one that changed
+// already is covered by it.
 void Node::pictureChanged() {
-    Director::getInstance()->setNeedsDrawing();
+    Director* director = Director::getInstance();
+    director->setPictureChanged();
+    if (!running_ || !director->tracksDamage())
+        return;
+    const std::uint64_t stamp = director->getDamageStamp();
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n->damageStamp_ == stamp)
+            return;
+    }
+    damageStamp_ = stamp;
+    director->addDamage(getDrawnBounds());
+}
+
+Rect Node::getDrawnBounds() const {
+    Rect bounds = drawnRect_;
+    for (const Node* child : children_) bounds = unite(bounds, child->getDrawnBounds());
+    return bounds;
+}
+
+Rect Node::recordDrawnRects(const AffineTransform& parentToWorld, bool shown) {
+    shown = shown && visible_;
+    const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
+    drawnRect_ = shown ? toWorld.applyToRect(getDrawRect()) : Rect();
+    Rect bounds = drawnRect_;
+    for (Node* child : children_) bounds = unite(bounds, child->recordDrawnRects(toWorld, shown));
+    return bounds;
+}
+
+void Node::collectDamage(DamageRegion& damage, bool all) {
+    collectDamage(damage, AffineTransform::identity(), all);
+}
+
+void Node::collectDamage(DamageRegion& damage, const AffineTransform& parentToWorld, bool all) {
+    if (all || damageStamp_ == Director::getInstance()->getDamageStamp()) {
+        damage.add(recordDrawnRects(parentToWorld, true));
+        return;
+    }
+    // What is hidden and did not change draws nothing, before or now.
+    if (!visible_)
+        return;
+    const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
+    for (Node* child : children_) child->collectDamage(damage, toWorld, false);
 }
 
 Node* Node::create() {
@@ -114,9 +168,12 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->transformDirty_ = true;
     children_.push_back(child);
     childrenDirty_ = true;
-    pictureChanged();
     if (running_)
         child->onEnter();
+    // Nothing of it was drawn here before: it damages only where it draws at the frame's end.
+    Director* director = Director::getInstance();
+    director->setPictureChanged();
+    child->damageStamp_ = director->getDamageStamp();
 }
 
 const std::vector<Node*>& Node::getChildren() const {
@@ -172,6 +229,8 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
+    // Where it was drawn is damaged while it still counts as shown.
+    child->pictureChanged();
     // Keep the child alive through its exit hooks even if they drop other references.
     child->retain();
     if (child->running_)
@@ -184,7 +243,6 @@ void Node::detachChild(Node* child, bool cleanup) {
         children_.erase(it);
         child->parent_ = nullptr;
         child->release();
-        pictureChanged();
     }
     child->release();
 }

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Action;
+class DamageRegion;
 class Renderer;
 
 // Runs init() on a freshly allocated object and hands it to the autorelease pool; a failed
@@ -167,16 +168,25 @@ public:
     // beyond it.
     virtual Rect getDrawRect() const;
 
+    // --- damage (kept for the director while its renderer keeps frames) ---
+    // Union of where this node and its subtree were drawn in the last frame drawn, in the world.
+    Rect getDrawnBounds() const;
+    // After a frame's changes, before it is drawn: every node of the subtree that changed since
+    // the last frame drawn (or every node, with `all`) records where it draws now, and that
+    // subtree's rectangle goes into `damage`.
+    void collectDamage(DamageRegion& damage, bool all);
+
 protected:
     Node();
     ~Node() override;
 
-    // Tells the director that what this node draws changed; for kinds with drawn state of
-    // their own (a sprite's frame, a label's text).
-    static void pictureChanged();
+    // Tells the director that what this node draws changed (before or after the change: the
+    // damage is where the node was last drawn and where it draws at the end of the frame); for
+    // kinds with drawn state of their own (a sprite's frame, a label's text).
+    void pictureChanged();
     // Sets a drawn field; a new value tells the director.
     template <typename T>
-    static void setDrawn(T& field, const T& value) {
+    void setDrawn(T& field, const T& value) {
         if (field == value)
             return;
         field = value;
@@ -193,6 +203,10 @@ protected:
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
+    // Records where each node of the subtree draws now (nothing for what is hidden) and returns
+    // their union.
+    Rect recordDrawnRects(const AffineTransform& parentToWorld, bool shown);
+    void collectDamage(DamageRegion& damage, const AffineTransform& parentToWorld, bool all);
 
     static inline long liveCount_ = 0;
 
@@ -217,6 +231,11 @@ private:
     int localZOrder_ = 0;
     int tag_ = kInvalidTag;
     std::string name_;
+
+    // Where draw() painted in the last frame drawn (world), and the director's damage stamp of
+    // the frame in which this node last changed.
+    Rect drawnRect_;
+    std::uint64_t damageStamp_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
@@ -20,6 +22,19 @@ public:
     // picture after); frames in which nothing changed are neither begun nor ended.
     virtual void beginDrawing() {}
     virtual void endDrawing() {}
+
+    // Whether the output keeps what was drawn until it is drawn over (a picture in memory, a
+    // window drawn in software), so that a frame may draw only where the picture changed.
+    virtual bool keepsFrames() const { return false; }
+    // Such a frame instead of beginDrawing(): it draws only inside these world rectangles,
+    // keeping the last frame everywhere else; the director then draws the scene once for each,
+    // after beginArea(i) has cleared it and clipped everything to it, and ends with
+    // endDrawing(), which shows only those rectangles.
+    virtual void beginDamagedDrawing(const std::vector<Rect>& worldRects) {
+        (void)worldRects;
+        beginDrawing();
+    }
+    virtual void beginArea(std::size_t index) { (void)index; }
 
     // False when nothing inside these world bounds can reach the output (outside the visible
     // area or the clip): nodes there are not drawn.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/EngineHarness.h"
+#include "engine/backend/SdlTextureCache.h"
 #include "engine/backend/SdlWindowView.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -257,7 +258,7 @@ TEST_F(WindowRunnerTest, AStillWindowDrawsOnlyWhenExposed) {
             director->getScheduler()->schedule(
                 [this, director](float) {
                     drawnBefore.push_back(director->getDrawnFrames());
-                    if (drawnBefore.size() == 5)
+                    if (drawnBefore.size() == 15)
                         window(SDL_WINDOWEVENT_EXPOSED);
                 },
                 nullptr, 0.0f, false, "watch");
@@ -266,18 +267,25 @@ TEST_F(WindowRunnerTest, AStillWindowDrawsOnlyWhenExposed) {
         std::vector<std::uint64_t> drawnBefore;  // frames drawn before each frame's draw
     } app;
     engine::RunScript script;
-    script.frames = 9;
+    script.frames = 20;
     ASSERT_EQ(engine::WindowRunner::run(app, script), 0);
     const std::uint64_t drawn = engine::Director::getInstance()->getDrawnFrames();
-    ASSERT_EQ(app.drawnBefore.size(), 9u);
+    ASSERT_EQ(app.drawnBefore.size(), 20u);
     std::vector<int> drew;  // the frames that drew
     for (std::size_t i = 0; i < app.drawnBefore.size(); ++i) {
         const std::uint64_t after = i + 1 < app.drawnBefore.size() ? app.drawnBefore[i + 1] : drawn;
         if (after > app.drawnBefore[i])
             drew.push_back(static_cast<int>(i) + 1);
     }
-    // Frame 1 shows the scene; the expose pushed during frame 5 is handled before frame 6.
-    EXPECT_EQ(drew, (std::vector<int>{1, 6}));
+    // Frame 1 shows the scene, and the frames after it draw the stretched sprite again until
+    // its look has a picture of its own (and once with it); then nothing draws until the expose
+    // pushed during frame 15, handled before frame 16.
+    ASSERT_GE(drew.size(), 2u);
+    std::vector<int> expected;
+    for (std::size_t i = 0; i + 1 < drew.size(); ++i) expected.push_back(static_cast<int>(i) + 1);
+    expected.push_back(16);
+    EXPECT_EQ(drew, expected);
+    EXPECT_LE(drew.size(), engine::SdlTextureCache::kFramesBeforeMaking + 2u);
 }
 
 }  // namespace

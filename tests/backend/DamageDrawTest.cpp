@@ -1,0 +1,287 @@
+// A frame drawn only where the picture changed is, pixel for pixel, the frame drawn whole: every
+// kind of screen is played through a renderer that keeps frames, and each frame it draws is
+// compared with the same frame drawn from nothing.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "app/SceneManager.h"
+#include "data/DataCenter.h"
+#include "editor/LayerMakeMission.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/NodePath.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "game/MapFixture.h"
+
+namespace {
+
+using engine::Director;
+using engine::Vec2;
+
+// A software renderer on a picture in memory, drawing as a window does: with pictures of their
+// own for the looks that hold, or (without) with SDL's own scaling, tinting and turning on every
+// copy, where a clip cuts the most.
+struct Canvas {
+    Canvas(int width, int height, bool pictures) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (sdl) {
+            renderer =
+                std::make_unique<engine::SdlRenderer>(sdl, pictures ? surface->format->format : 0);
+        }
+    }
+    ~Canvas() {
+        renderer.reset();
+        if (sdl)
+            SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    void fitTo(const Director& director) {
+        renderer->setOutput(surface->w, surface->h, director.getVisibleOrigin(),
+                            director.getVisibleSize().height);
+    }
+    // How many pixels differ from `other`, the box holding them and the largest difference of a
+    // channel.
+    struct Difference {
+        int pixels = 0;
+        SDL_Rect box{0, 0, 0, 0};
+        int largest = 0;
+    };
+    Difference differences(const Canvas& other) {
+        SDL_RenderFlush(sdl);
+        SDL_RenderFlush(other.sdl);
+        Difference d;
+        int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* a = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            const auto* b = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(other.surface->pixels) + y * other.surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                if (a[x] == b[x])
+                    continue;
+                ++d.pixels;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+                for (int shift : {0, 8, 16, 24}) {
+                    const int ca = static_cast<int>((a[x] >> shift) & 0xff);
+                    const int cb = static_cast<int>((b[x] >> shift) & 0xff);
+                    d.largest = std::max(d.largest, std::abs(ca - cb));
+                }
+            }
+        }
+        if (d.pixels > 0)
+            d.box = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        return d;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+};
+
+class DamageDrawTest;
+
+struct ScreenRun {
+    const char* name;
+    int width, height;  // of the output
+    // Brings the game to its screen (frames drawn on the way are compared too) and plays it.
+    std::function<void(DamageDrawTest&)> play;
+};
+
+// A screen, and whether looks that hold get pictures of their own.
+using DrawCase = std::tuple<ScreenRun, bool>;
+
+class DamageDrawTest : public MapFixture, public ::testing::WithParamInterface<DrawCase> {
+protected:
+    void TearDown() override {
+        Director::getInstance()->setRenderer(nullptr);
+        damaged_.reset();
+        whole_.reset();
+        MapFixture::TearDown();
+    }
+
+public:
+    using MapFixture::launchFresh;
+    using MapFixture::openMap;
+    using MapFixture::pressKey;
+    using MapFixture::Record;
+    using MapFixture::runningScene;
+    using MapFixture::tapNode;
+
+    // From now on every frame is drawn through damage and compared with the whole frame.
+    void watch() {
+        const auto& [run, pictures] = GetParam();
+        damaged_ = std::make_unique<Canvas>(run.width, run.height, pictures);
+        whole_ = std::make_unique<Canvas>(run.width, run.height, pictures);
+        ASSERT_TRUE(damaged_->renderer && whole_->renderer) << SDL_GetError();
+        ASSERT_TRUE(damaged_->renderer->keepsFrames());
+        Director::getInstance()->setRenderer(damaged_->renderer.get());
+    }
+
+    void play(int frames) {
+        for (int i = 0; i < frames && !HasFailure(); ++i) frame();
+    }
+    void frame() {
+        if (HasFailure())
+            return;
+        Director* director = Director::getInstance();
+        const std::uint64_t drawn = director->getDrawnFrames();
+        damaged_->fitTo(*director);
+        step();
+        ++frames_;
+        if (director->getDrawnFrames() == drawn)
+            return;
+        if (!director->getLastDamage().full)
+            ++partialFrames_;
+        whole_->fitTo(*director);
+        whole_->renderer->beginDrawing();
+        director->drawScene(*whole_->renderer);
+        whole_->renderer->endDrawing();
+        const Canvas::Difference d = damaged_->differences(*whole_);
+        if (d.pixels > 0) {
+            const std::string stem = std::string(BUBBLE_BINARY_DIR) + "/damage-" +
+                                     std::get<0>(GetParam()).name + "-" + std::to_string(frames_);
+            IMG_SavePNG(damaged_->surface, (stem + "-damaged.png").c_str());
+            IMG_SavePNG(whole_->surface, (stem + "-whole.png").c_str());
+            ADD_FAILURE() << "frame " << frames_ << ": " << d.pixels
+                          << " pixels differ from the whole frame (by up to " << d.largest
+                          << ") in " << d.box.w << " x " << d.box.h << " at (" << d.box.x << ", "
+                          << d.box.y << "); see " << stem << "-*.png";
+        }
+    }
+
+    engine::Node* shown(const std::string& path) const {
+        return engine::NodePath::findShownIn(runningScene(), path);
+    }
+    // A fresh game in `level`, watched from its first frames on, played for a moment.
+    void openLevel(int level) {
+        launchFresh();
+        DataCenter::getInstance()->setPlayLevelID(level);
+        SceneManager::getInstance()->showLevel();
+        watch();
+        play(40);
+    }
+    // A finger on the board above the cannon, swept from one side to the other, then lifted:
+    // the aim line follows it and the shot flies.
+    void aimAndShoot(float fromDx, float toDx, int frames) {
+        engine::Node* cannon = shown("Image_cannon");
+        ASSERT_NE(cannon, nullptr);
+        const Vec2 at = centreOf(cannon) + Vec2(fromDx, 420);
+        touchBegan(at);
+        frame();
+        for (int i = 1; i <= frames; ++i) {
+            touchMoved(at + Vec2((toDx - fromDx) * static_cast<float>(i) / frames, 0));
+            frame();
+        }
+        touchEnded(at + Vec2(toDx - fromDx, 0));
+        frame();
+    }
+
+    int partialFrames() const { return partialFrames_; }
+
+private:
+    std::unique_ptr<Canvas> damaged_;
+    std::unique_ptr<Canvas> whole_;
+    int frames_ = 0;
+    int partialFrames_ = 0;
+};
+
+TEST_P(DamageDrawTest, EveryFrameDrawnThroughDamageIsTheWholeFrame) {
+    std::get<0>(GetParam()).play(*this);
+    // Most frames of these runs change a part of the screen only.
+    EXPECT_GT(partialFrames(), 20);
+}
+
+const ScreenRun kRuns[] = {
+    {"title", 320, 568,
+     [](DamageDrawTest& t) {
+         t.launchFresh();
+         t.watch();
+         t.play(300);
+     }},
+    {"level1", 640, 1136,
+     [](DamageDrawTest& t) {
+         t.openLevel(1);
+         t.aimAndShoot(-200, 150, 40);
+         t.play(150);
+     }},
+    {"level1_small", 320, 568,
+     [](DamageDrawTest& t) {
+         t.openLevel(1);
+         t.aimAndShoot(150, -250, 30);
+         t.play(120);
+     }},
+    {"wheel", 320, 568,
+     [](DamageDrawTest& t) {
+         t.openLevel(3);
+         t.aimAndShoot(-120, 40, 20);
+         t.play(200);
+     }},
+    {"map_page", 320, 568,
+     [](DamageDrawTest& t) {
+         t.openMap(DamageDrawTest::Record{});
+         t.watch();
+         t.play(30);
+         engine::Node* next = t.shown("Panel_popup/Button_next");
+         ASSERT_NE(next, nullptr);
+         t.tapNode(next);
+         t.play(150);
+     }},
+    {"dialog", 320, 568,
+     [](DamageDrawTest& t) {
+         t.openLevel(1);
+         t.pressKey(engine::KeyCode::Escape);
+         t.play(90);
+     }},
+    {"particles", 320, 568,
+     [](DamageDrawTest& t) {
+         t.openLevel(1);
+         auto* burst = dynamic_cast<engine::ParticleSystem*>(t.shown("Particle_bone"));
+         ASSERT_NE(burst, nullptr);
+         burst->resetSystem();
+         t.play(90);
+     }},
+    {"editor", 320, 568,
+     [](DamageDrawTest& t) {
+         t.openMap(DamageDrawTest::Record{});
+         DataCenter::getInstance()->setPlayLevelID(5);
+         LayerMakeMission* editor = LayerMakeMission::create();
+         ASSERT_NE(editor, nullptr);
+         t.runningScene()->addChild(editor);
+         t.watch();
+         t.play(30);
+         for (const char* button : {"Button_random2", "Button_down", "Button_random1"}) {
+             engine::Node* node = t.shown(button);
+             ASSERT_NE(node, nullptr) << button;
+             t.tapNode(node);
+             t.play(30);
+         }
+         t.play(60);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, DamageDrawTest,
+                         ::testing::Combine(::testing::ValuesIn(kRuns), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<DrawCase>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_pictures" : "_bySdl");
+                         });
+
+}  // namespace
