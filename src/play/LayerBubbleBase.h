@@ -305,6 +305,11 @@ private:
     // `seconds`.
     void showEffect(engine::Node* sprite, engine::Vec2 point, float seconds);
     void showSaveOffer();
+    // A bone is in: counted, and the counter's icon wiggles and sparkles.
+    void boneReachedCounter();
+    // A bubble for an empty cannon, while the board waits for a shot (one could not be made
+    // when the last shot ended); whether the cannon holds one now.
+    bool refillCannon();
     // Won or lost: the play's result is in the save, and nothing may record another.
     bool isResultDecided() const;
     // The in-game menu and the quit confirmation leave once the result is decided, so that

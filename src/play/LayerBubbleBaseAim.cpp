@@ -22,6 +22,7 @@ constexpr float kAimSlack = 10.0f;
 bool LayerBubbleBase::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (gameStatus != GAME_STATUS_READY)
         return false;
+    refillCannon();
     if (isExchange(touch->getLocation())) {
         exchangeBubble();
         return false;
@@ -79,6 +80,8 @@ void LayerBubbleBase::fireAt(engine::Vec2 point) {
         rotateCannon(0);
         return;
     }
+    if (shotBubble == nullptr)
+        return;
     shotDirection = (point - cannonAt).getNormalized();
     shootBuuble();
     ++shotsFired;

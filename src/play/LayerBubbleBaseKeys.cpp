@@ -120,7 +120,7 @@ void LayerBubbleBase::turnAim(float dt) {
 }
 
 void LayerBubbleBase::shootAlongAim() {
-    if (gameStatus != GAME_STATUS_READY || shotBubble == nullptr)
+    if (gameStatus != GAME_STATUS_READY || !refillCannon())
         return;
     hideTech();
     const engine::Vec2 point = cannonAimPoint();

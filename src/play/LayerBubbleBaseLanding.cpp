@@ -224,6 +224,12 @@ void LayerBubbleBase::dropBubble(BBubble* bubble) {
                 engine::MoveTo::create(0.5f, counter),
                 engine::CallFunc::create([] { AudioManager::getInstance()->playEffectWinBone(); }),
                 engine::CallFunc::create([this, flying] { clearBubble(flying); })));
+        } else {
+            // The bone reaches the counter all the same, at once, so the shot can end.
+            engine::log("PLAY: no flying bone could be made; the bone is counted at once");
+            boneReachedCounter();
+            if (!bubble->discarded)
+                addScore(findBubbleImg(BUBBLE_BONE_FLYING).points, bubble->getPosition());
         }
     } else {
         const float delay = static_cast<float>(engine::Random::next() % 20 + 5) / 100.0f;

@@ -46,21 +46,24 @@ void LayerBubbleBase::refreshTargetCounter() {
         boneLabel->setString(engine::format("%d/%d", bonesCollected, levelConfig->getBoneCount()));
 }
 
+void LayerBubbleBase::boneReachedCounter() {
+    ++bonesCollected;
+    refreshTargetCounter();
+    std::vector<engine::FiniteTimeAction*> wiggle;
+    for (int i = 0; i < 6; ++i)
+        wiggle.push_back(engine::RotateBy::create(0.1f, i % 2 == 0 ? -30.0f : 30.0f));
+    boneIcon->runAction(engine::Sequence::createWithVector(wiggle));
+    if (auto* particles =
+            dynamic_cast<engine::ParticleSystem*>(boneIcon->getChildByName("Particle_bone")))
+        particles->resetSystem();
+}
+
 void LayerBubbleBase::clearBubble(BBubble* bubble) {
     if (bubble == nullptr)
         return;
     const int type = bubble->getBubbleType();
-    if (type == BUBBLE_BONE_FLYING) {
-        ++bonesCollected;
-        refreshTargetCounter();
-        std::vector<engine::FiniteTimeAction*> wiggle;
-        for (int i = 0; i < 6; ++i)
-            wiggle.push_back(engine::RotateBy::create(0.1f, i % 2 == 0 ? -30.0f : 30.0f));
-        boneIcon->runAction(engine::Sequence::createWithVector(wiggle));
-        if (auto* particles =
-                dynamic_cast<engine::ParticleSystem*>(boneIcon->getChildByName("Particle_bone")))
-            particles->resetSystem();
-    }
+    if (type == BUBBLE_BONE_FLYING)
+        boneReachedCounter();
     if (!bubble->discarded) {
         auto* label = engine::BitmapLabel::create(
             Tools::numberFormat(static_cast<unsigned long>(std::max(0, bubble->getWinScore()))),

@@ -50,8 +50,11 @@ void LayerBubbleBase::bubbleWaiting() {
     // cannon from ever going empty.
     if (nextBubble == nullptr)
         nextBubble = addShooterBubble(nextBoard->getPosition());
-    if (nextBubble == nullptr)
+    if (nextBubble == nullptr) {
+        // The shot is over all the same; the next touch tries again to fill the cannon.
+        setGameStatus(GAME_STATUS_READY);
         return;
+    }
 
     if (bubbleList.size() > 1) {
         std::vector<supply_rules::ListedBubble> listed;
@@ -95,12 +98,22 @@ void LayerBubbleBase::bubbleWaiting() {
     }
 }
 
+bool LayerBubbleBase::refillCannon() {
+    if (shotBubble == nullptr && gameStatus == GAME_STATUS_READY && shotsLeft > 0)
+        shotBubble = addShooterBubble(cannonSlotPosition());
+    return shotBubble != nullptr;
+}
+
 void LayerBubbleBase::exchangeBubble() {
     hideTech();
     if (gameStatus != GAME_STATUS_READY || shotsLeft <= 1 || shotBubble == nullptr ||
         nextBubble == nullptr || shotBubble->getBubbleType() == BUBBLE_RAINBOW)
         return;
     gameStatus = GAME_STATUS_EXCHANGING;
+    // An aim line drawn for the bubble leaving the cannon is no line of the next one (Tab
+    // while a finger aims): it goes, and the finger aims again by moving.
+    clearDots();
+    landingCell = NULL_POS;
     AudioManager::getInstance()->playEffectExchange();
     const engine::Vec2 cannonAt = cannonSlotPosition();
     auto ready = [this] {

@@ -137,6 +137,40 @@ TEST_P(PlayKeysTest, TabExchangesTheWaitingBubbles) {
     EXPECT_EQ(board().getShotBubble(), shot);
 }
 
+// Tab while a finger holds an aim line: the line of the bubble that left the cannon goes, the
+// finger let go where it was shoots nothing, and a move aims the new bubble.
+TEST_P(PlayKeysTest, TabUnderAFingerAimingTakesItsLineAway) {
+    ASSERT_NE(start(), nullptr);
+    touchBegan(toWorld(aimPoint(70)));
+    step();
+    ASSERT_FALSE(board().getDotList().empty());
+    pressKey(KeyCode::Tab);
+    EXPECT_TRUE(board().getDotList().empty());
+    settle();
+    EXPECT_TRUE(board().getDotList().empty()) << "the old line came back";
+    BBubble* shot = board().getShotBubble();
+    touchMoved(toWorld(aimPoint(110)));
+    step();
+    ASSERT_FALSE(board().getDotList().empty());
+    for (const engine::Sprite* dot : board().getDotList()) {
+        EXPECT_EQ(dynamic_cast<const BBubble*>(dot)->getBubbleType(), shot->getBubbleType());
+    }
+    touchEnded(toWorld(aimPoint(110)));
+    step();
+    EXPECT_EQ(board().getGameStatus(), GAME_STATUS_SHOOTING);
+
+    settle();
+    touchBegan(toWorld(aimPoint(70)));
+    step();
+    pressKey(KeyCode::Tab);
+    settle();
+    const int shots = board().getShotsLeft();
+    touchEnded(toWorld(aimPoint(70)));
+    step();
+    EXPECT_EQ(board().getShotsLeft(), shots) << "shot along a line no longer drawn";
+    EXPECT_EQ(board().getGameStatus(), GAME_STATUS_READY);
+}
+
 TEST_P(PlayKeysTest, EscapeOpensTheMenuAndClosesItAndTheBoardHearsNothingUnderIt) {
     ASSERT_NE(start(), nullptr);
     pressKey(KeyCode::Escape);
