@@ -286,6 +286,11 @@ bool KeyValueStore::flush() {
     return false;
 }
 
+void KeyValueStore::forgetPending() {
+    pending_.clear();
+    failing_ = false;
+}
+
 bool KeyValueStore::writePending() {
     if (!db_)
         return false;  // lastError_ says why the connection failed

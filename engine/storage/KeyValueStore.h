@@ -61,6 +61,9 @@ public:
     // How many transactions have reached the file since the process started (a host that
     // copies the file elsewhere, as the browser's storage, copies it when this moves).
     unsigned long getCommittedWrites() const { return committedWrites_; }
+    // Gives up every value the file has not taken: they stay in memory for this run, and
+    // nothing writes them later (a caller that has said they were not stored).
+    void forgetPending();
 
 private:
     enum class OpenStatus { Ready, Damaged, Failed };

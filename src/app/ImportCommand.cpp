@@ -74,6 +74,9 @@ int ImportCommand::run(const std::string& file, std::FILE* out, std::FILE* err) 
     }
     LevelImporter::store(result);
     if (store.hasPendingWrites()) {
+        // The whole import was one transaction, which the save did not take: none of it is
+        // there, and none of it may land later behind this message.
+        store.forgetPending();
         std::fprintf(err, "bubble: the save '%s' cannot be written now; nothing was stored\n",
                      save.c_str());
         return kNoSave;

@@ -225,10 +225,11 @@ void LevelImporter::store(const Result& result) {
     if (!result.readable) {
         return;
     }
-    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    engine::KeyValueStore::Pairs copies;
     for (const Taken& taken : result.taken) {
-        store.setStringForKey(DataCenter::editedCopyKey(taken.level), taken.text);
+        copies.emplace_back(DataCenter::editedCopyKey(taken.level), taken.text);
     }
+    engine::KeyValueStore::getInstance().setStringsForKeys(copies);
 }
 
 std::string LevelImporter::report(const Result& result) {

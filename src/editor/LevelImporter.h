@@ -34,7 +34,8 @@ public:
     };
 
     static Result check(const std::string& document);
-    // Stores each taken level as its edited copy; nothing when the document was unreadable.
+    // Stores each taken level as its edited copy, all in one transaction of the save;
+    // nothing when the document was unreadable.
     static void store(const Result& result);
     // One line per taken or refused level, in document order, then a count.
     static std::string report(const Result& result);

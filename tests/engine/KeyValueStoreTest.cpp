@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "FaultyDisk.h"
+#include "engine/FaultyDisk.h"
 #include "engine/LogCapture.h"
 #include "engine/TempFolder.h"
 #include "engine/device/Device.h"

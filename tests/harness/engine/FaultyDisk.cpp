@@ -1,4 +1,4 @@
-#include "FaultyDisk.h"
+#include "engine/FaultyDisk.h"
 
 #include <sqlite3.h>
 
@@ -9,6 +9,7 @@ namespace {
 sqlite3_vfs* realDisk = nullptr;
 sqlite3_vfs faultyDisk;
 FaultyDisk::Fault fault = FaultyDisk::Fault::None;
+long long roomLeft = -1;  // bytes the disk takes before it is full; -1: no end
 
 // Our file, with the real layer's file right behind it.
 struct File {
@@ -31,6 +32,13 @@ int fileWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offse
         return SQLITE_FULL;
     if (fault == FaultyDisk::Fault::ReadOnly)
         return SQLITE_IOERR_WRITE;
+    if (roomLeft >= 0) {
+        if (amount > roomLeft) {
+            fault = FaultyDisk::Fault::Full;
+            return SQLITE_FULL;
+        }
+        roomLeft -= amount;
+    }
     return self(f)->real()->pMethods->xWrite(self(f)->real(), data, amount, offset);
 }
 int fileTruncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -109,6 +117,7 @@ FaultyDisk::FaultyDisk() {
     faultyDisk.szOsFile = static_cast<int>(sizeof(File)) + realDisk->szOsFile;
     faultyDisk.xOpen = diskOpen;
     fault = Fault::None;
+    roomLeft = -1;
     sqlite3_vfs_register(&faultyDisk, 1);
 }
 
@@ -120,4 +129,10 @@ FaultyDisk::~FaultyDisk() {
 
 void FaultyDisk::setFault(Fault next) {
     fault = next;
+    roomLeft = -1;
+}
+
+void FaultyDisk::fillAfter(long long bytes) {
+    fault = Fault::None;
+    roomLeft = bytes;
 }
