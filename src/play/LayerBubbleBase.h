@@ -185,6 +185,8 @@ public:
     static constexpr const char* kKeyTurnKey = "keyTurn";
     // How fast a held turn key turns the aim, in degrees a second.
     static constexpr float kKeyTurnSpeed = 75.0f;
+    // With Shift held, for a fine aim.
+    static constexpr float kFineTurnSpeed = kKeyTurnSpeed / 5;
     // The save-a-life offer's layout, its price and its shots.
     static constexpr const char* kSaveLayout = "BubbleSaveLayer.csb";
     static constexpr int kSavePrice = 5;
@@ -324,6 +326,8 @@ private:
     engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
     // The turn keys held: +1 for each turning left, -1 for each turning right.
     int keyTurn_ = 0;
+    // The frame in which a turn key went down and turned the aim its first step.
+    std::uint64_t keyTurnFrame_ = 0;
     // The finale ends once, however its last steps arrive.
     bool finaleOver_ = false;
 };

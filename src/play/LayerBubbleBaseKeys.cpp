@@ -63,6 +63,9 @@ bool LayerBubbleBase::onKeyPressed(KeyCode key) {
         keyTurn_ += turn;
         if (!isScheduled(kKeyTurnKey))
             schedule([this](float dt) { turnAim(dt); }, kKeyTurnKey);
+        // The frame the key goes down turns the aim a step, so the shortest tap moves it.
+        turnAim(1.0f / 60);
+        keyTurnFrame_ = engine::Director::getInstance()->getTotalFrames();
         return true;
     }
     switch (key) {
@@ -105,7 +108,8 @@ engine::Vec2 LayerBubbleBase::cannonAimPoint() const {
 }
 
 void LayerBubbleBase::turnAim(float dt) {
-    if (gameStatus != GAME_STATUS_READY || shotBubble == nullptr || keyTurn_ == 0)
+    if (gameStatus != GAME_STATUS_READY || shotBubble == nullptr || keyTurn_ == 0 ||
+        keyTurnFrame_ == engine::Director::getInstance()->getTotalFrames())
         return;
     // A key held down while a dialog came over the board turns nothing under it.
     if (!engine::Director::getInstance()->getEventDispatcher()->wouldHearKeys(keyListener_.get()))
@@ -113,8 +117,11 @@ void LayerBubbleBase::turnAim(float dt) {
     const float lowest = static_cast<float>(aim_rules::kLowestAngle * kDegrees) + kLimitMargin;
     const float highest = static_cast<float>(aim_rules::kHighestAngle * kDegrees) - kLimitMargin;
     const float direction = keyTurn_ > 0 ? 1.0f : -1.0f;
-    const float degrees =
-        std::clamp(90.0f - cannon->getRotation() + direction * kKeyTurnSpeed * dt, lowest, highest);
+    const bool fine =
+        engine::Director::getInstance()->getEventDispatcher()->isKeyPressed(KeyCode::Shift);
+    const float degrees = std::clamp(
+        90.0f - cannon->getRotation() + direction * (fine ? kFineTurnSpeed : kKeyTurnSpeed) * dt,
+        lowest, highest);
     rotateCannon(90.0f - degrees);
     aimAt(cannonAimPoint());
 }

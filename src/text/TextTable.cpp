@@ -68,6 +68,8 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
      "射中泡泡\n它們就會轉動", "버블을 맞히면\n빙글 돌아요", "バブルに当てると\nくるっと回る"},
     // The pause and the keys on the title screen's help.
     {"TEXT_PAUSED", "Paused", "已暂停", "已暫停", "일시 정지", "一時停止"},
+    {"TEXT_PAUSED_RESUME", "Tap here to play on", "点这里继续", "點這裡繼續", "여기를 탭하면 계속",
+     "ここをタップでつづける"},
     {"TEXT_HELP_KEYS", "Keys", "按键", "按鍵", "키", "キー"},
     {"TEXT_KEY_AIM", "Turn the aim", "调整方向", "調整方向", "조준 돌리기", "ねらいを回す"},
     {"TEXT_KEY_SHOOT", "Shoot", "发射", "發射", "발사", "発射"},

@@ -33,9 +33,9 @@ protected:
             level.rows = {{R, B, R, B, 0, 0, 0, B, R, B, R}, {R, 0, 0, 0, 0, 0, 0, 0, 0, B}};
             return play(level);
         }
-        level.rows = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, B, R, 0, 0, 0, 0},
+        level.rows = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},   {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},   {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},   {0, 0, 0, 0, B, R, 0, 0, 0, 0},
                       {0, 0, 0, 0, R, HUB, B, 0, 0, 0, 0}, {0, 0, 0, 0, B, R, 0, 0, 0, 0}};
         return playWheel(level);
     }
@@ -74,8 +74,8 @@ TEST_P(PlayKeysTest, TurnKeysTurnTheAimWhileHeldAndDrawItsLine) {
         EXPECT_NEAR(turned, c.sign * LayerBubbleBase::kKeyTurnSpeed * 0.5f,
                     LayerBubbleBase::kKeyTurnSpeed / 60 + 0.01f);
         EXPECT_FALSE(board().getDotList().empty()) << "no aim line";
-        EXPECT_TRUE(board_rules::isPlayableCell(*board().getLevelConfig(),
-                                                board().getLandingCell()));
+        EXPECT_TRUE(
+            board_rules::isPlayableCell(*board().getLevelConfig(), board().getLandingCell()));
         // Let go, the aim stays where it was.
         step(10);
         EXPECT_FLOAT_EQ(cannonTurn(), turned);
@@ -88,6 +88,41 @@ TEST_P(PlayKeysTest, TurnKeysTurnTheAimWhileHeldAndDrawItsLine) {
     EXPECT_NEAR(cannonTurn(), 75.0f, 0.02f);
     EXPECT_LT(cannonTurn(), 75.0f);
     EXPECT_EQ(board().getShotsFired(), 0) << "turning shot";
+}
+
+// Shift turns the aim at a fifth of the speed, and the shortest tap turns it a frame's step.
+TEST_P(PlayKeysTest, ShiftTurnsFinelyAndATapTurnsAStep) {
+    ASSERT_NE(start(), nullptr);
+    struct Case {
+        const char* what;
+        bool shift;
+        int frames;  // held before the release
+        float turned;
+    };
+    const float frameStep = LayerBubbleBase::kKeyTurnSpeed / 60;
+    const Case cases[] = {
+        {"held half a second", false, 30, 30 * frameStep},
+        {"held half a second with Shift", true, 30, 30 * frameStep / 5},
+        {"tapped", false, 1, frameStep},
+        {"tapped with Shift", true, 1, frameStep / 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board().rotateCannon(0);
+        if (c.shift) {
+            keyDown(KeyCode::Shift);
+            step();
+        }
+        keyDown(KeyCode::Left);
+        step(c.frames);
+        keyUp(KeyCode::Left);
+        step();
+        if (c.shift) {
+            keyUp(KeyCode::Shift);
+            step();
+        }
+        EXPECT_NEAR(cannonTurn(), -c.turned, 0.01f);
+    }
 }
 
 TEST_P(PlayKeysTest, UpAndSpaceShootAlongTheAimOnlyWhenReady) {
@@ -208,9 +243,10 @@ TEST_P(PlayKeysTest, ATurnKeyHeldTurnsNothingUnderTheMenuAndGoesOnOnceItCloses) 
     step();
 }
 
-TEST_P(PlayKeysTest, PStopsTheShotInFlightUntilPOrEscapePlaysOn) {
+TEST_P(PlayKeysTest, PStopsTheShotInFlightUntilPEscapeOrATapOnThePlatePlaysOn) {
     ASSERT_NE(start(), nullptr);
-    for (KeyCode goOn : {KeyCode::P, KeyCode::Escape}) {
+    // Unknown stands for a tap on the plate.
+    for (KeyCode goOn : {KeyCode::P, KeyCode::Escape, KeyCode::Unknown}) {
         SCOPED_TRACE(std::string(engine::keyName(goOn)));
         pressKey(KeyCode::Up);
         ASSERT_EQ(board().getGameStatus(), GAME_STATUS_SHOOTING);
@@ -220,6 +256,10 @@ TEST_P(PlayKeysTest, PStopsTheShotInFlightUntilPOrEscapePlaysOn) {
             engine::NodePath::findShown("Panel_paused/Text_paused"));
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->getString(), "Paused");
+        auto* how = dynamic_cast<engine::ui::Text*>(
+            engine::NodePath::findShown("Panel_paused/Text_resume"));
+        ASSERT_NE(how, nullptr);
+        EXPECT_EQ(how->getString(), "Tap here to play on");
         const engine::Vec2 at = board().getShotBubble()->getPosition();
         step(30);
         EXPECT_EQ(board().getShotBubble()->getPosition(), at) << "moved while paused";
@@ -227,7 +267,10 @@ TEST_P(PlayKeysTest, PStopsTheShotInFlightUntilPOrEscapePlaysOn) {
         tap(toWorld(aimPoint(60)));
         pressKey(KeyCode::Tab);
         EXPECT_EQ(board().getGameStatus(), GAME_STATUS_SHOOTING);
-        pressKey(goOn);
+        if (goOn == KeyCode::Unknown)
+            tap(centreOf(engine::NodePath::findShown("Panel_paused")));
+        else
+            pressKey(goOn);
         EXPECT_EQ(dialogOf<LayerPause>(), nullptr);
         step(2);
         EXPECT_NE(board().getShotBubble()->getPosition(), at) << "still standing";

@@ -82,6 +82,7 @@ TEST(TextTable, RowsHoldTheKeysAndEnglishTextsInTheirOrder) {
         {"TEXT_HELP_ADDBUBBLE", "Tap to add more\n bubbles"},
         {"TEXT_HELP_ROTATE", "Bubbles rotate by\n shooting"},
         {"TEXT_PAUSED", "Paused"},
+        {"TEXT_PAUSED_RESUME", "Tap here to play on"},
         {"TEXT_HELP_KEYS", "Keys"},
         {"TEXT_KEY_AIM", "Turn the aim"},
         {"TEXT_KEY_SHOOT", "Shoot"},
