@@ -410,7 +410,7 @@ void LayerSelectLevel::loadLevelPage(engine::Node* layout, int scene, int page) 
         if (level == highest) {
             auto* light = engine::Sprite::createWithSpriteFrameName("ui_select_light.png");
             light->setPosition(centre);
-            item->addChild(light, -1);
+            item->addChild(light);
             light->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, -180)));
         }
         auto* number = engine::BitmapLabel::create(std::to_string(level), LEVEL_FONT);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "data/DataCenter.h"
@@ -153,6 +154,23 @@ TEST_F(LayerSelectLevelTest, ButtonsShowStarsLocksAndTheLightOfTheHighestLevel) 
         lights += hasLight(levelItem(level));
     }
     EXPECT_EQ(lights, 1);
+    // The light is drawn over the badge (the item's own image, under children of z 0 and up)
+    // and under the number.
+    const std::vector<engine::Node*>& parts = levelItem(7)->getChildren();
+    const auto order = [&parts](const std::function<bool(engine::Node*)>& is) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (is(parts[i]))
+                return std::pair<int, std::size_t>(parts[i]->getLocalZOrder(), i);
+        }
+        return std::pair<int, std::size_t>(-1000, 0);
+    };
+    const auto light = order([](engine::Node* n) {
+        return frameOf(dynamic_cast<engine::Sprite*>(n)) == "ui_select_light.png";
+    });
+    const auto number =
+        order([](engine::Node* n) { return dynamic_cast<engine::BitmapLabel*>(n) != nullptr; });
+    EXPECT_GE(light.first, 0) << "under the badge";
+    EXPECT_LT(light, number) << "over the number";
     // Only looking at the map writes nothing about the levels it shows.
     EXPECT_EQ(DataCenter::getInstance()->findLevelData(30), nullptr);
 }
