@@ -10,9 +10,13 @@
 namespace engine {
 
 SdlInput::SdlInput(const SdlWindowView& view)
-    : view_(view), director_(Director::getInstance()) {}
+    : view_(view), director_(Director::getInstance()), gamepads_(*director_->getEventDispatcher()) {
+    gamepads_.start();
+}
 
 bool SdlInput::handle(const SDL_Event& event, bool inBackground) {
+    if (gamepads_.handle(event))
+        return true;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !pressed_ && !inBackground) {
@@ -21,8 +25,12 @@ bool SdlInput::handle(const SDL_Event& event, bool inBackground) {
             }
             return true;
         case SDL_MOUSEMOTION:
-            if (pressed_)
+            if (pressed_) {
                 touch(TouchPhase::Moved, event.motion.x, event.motion.y);
+            } else if (director_->getEventDispatcher()->onPointer && !inBackground) {
+                director_->getEventDispatcher()->queueHover(
+                    view_.windowToDesign(event.motion.x, event.motion.y));
+            }
             return true;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
@@ -52,6 +60,7 @@ void SdlInput::cancel() {
         touch(TouchPhase::Cancelled, x, y);
     }
     director_->getEventDispatcher()->queueReleaseOfHeldKeys();
+    gamepads_.releaseAll();
 }
 
 void SdlInput::touch(TouchPhase phase, int x, int y) {

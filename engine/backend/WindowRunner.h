@@ -6,7 +6,8 @@
 namespace engine {
 
 // The desktop run loop: SDL events, the left mouse button as the one touch, the keys the engine
-// knows (SdlKeys) through the event dispatcher, frames paced at
+// knows (SdlKeys) and the game controllers (SdlGamepads, hot-plugged) through the event
+// dispatcher, frames paced at
 // the director's animation interval. Minimising the window or losing its focus sends the
 // application to the background (no frame is stepped or drawn until it comes back);
 // closing the window ends the run, and the window's placement is saved then.
