@@ -10,39 +10,45 @@ std::optional<std::size_t> nearestInDirection(const std::vector<Rect>& boxes, st
                                               FocusMove move) {
     if (from >= boxes.size())
         return std::nullopt;
-    const Vec2 start(boxes[from].getMidX(), boxes[from].getMidY());
+    const Rect& start = boxes[from];
+    const bool horizontal = move == FocusMove::Left || move == FocusMove::Right;
+    // Best first: a box in line with `from` (their spans across the move overlap), then the
+    // least score.
     std::optional<std::size_t> best;
+    bool bestInLine = false;
     float bestScore = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (i == from)
             continue;
-        const float dx = boxes[i].getMidX() - start.x;
-        const float dy = boxes[i].getMidY() - start.y;
+        const Rect& box = boxes[i];
+        const float dx = box.getMidX() - start.getMidX();
+        const float dy = box.getMidY() - start.getMidY();
         float along = 0;
-        float across = 0;
         switch (move) {
             case FocusMove::Left:
                 along = -dx;
-                across = dy;
                 break;
             case FocusMove::Right:
                 along = dx;
-                across = dy;
                 break;
             case FocusMove::Up:
                 along = dy;
-                across = dx;
                 break;
             case FocusMove::Down:
                 along = -dy;
-                across = dx;
                 break;
         }
-        if (along < 1.0f)
+        const float across = std::fabs(horizontal ? dy : dx);
+        // Ahead, and no further off to the side than twice as far ahead.
+        if (along < 1.0f || across > 2.0f * along)
             continue;
-        const float score = along + 2.0f * std::fabs(across);
-        if (!best || score < bestScore) {
+        const bool inLine =
+            horizontal ? box.getMinY() < start.getMaxY() && start.getMinY() < box.getMaxY()
+                       : box.getMinX() < start.getMaxX() && start.getMinX() < box.getMaxX();
+        const float score = inLine ? along : along + 2.0f * across;
+        if (!best || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             best = i;
+            bestInLine = inLine;
             bestScore = score;
         }
     }

@@ -25,6 +25,8 @@ constexpr float kPillAspect = 1.6f;
 // A widget covering more of the screen than this is a backdrop, not a button.
 constexpr float kBackdropShare = 0.5f;
 constexpr const char* kRefreshKey = "focusRefresh";
+// Before every other listener, the full screen keys' included.
+constexpr int kAnyKeyPriority = -1000;
 constexpr float kRefreshSeconds = 0.1f;
 
 std::vector<FocusScope*>& liveScopes() {
@@ -112,6 +114,17 @@ std::vector<FocusScope::Item> FocusScope::buttonsUnder(engine::Node* root) {
 void FocusScope::onEnter() {
     Node::onEnter();
     liveScopes().push_back(this);
+    // Any key at all turns to the keyboard, heard first and taken by none.
+    static engine::RefPtr<engine::EventListenerKeyboard> anyKey;
+    if (!anyKey) {
+        anyKey = engine::EventListenerKeyboard::create();
+        anyKey->onKeyPressed = [](KeyCode, engine::Event*) {
+            enterKeyboardMode();
+            return false;
+        };
+    }
+    if (!anyKey->isRegistered())
+        events()->addEventListenerWithFixedPriority(anyKey.get(), kAnyKeyPriority);
     if (!listener_) {
         listener_ = engine::EventListenerKeyboard::create();
         listener_->onKeyPressed = [this](KeyCode key, engine::Event*) { return handleKey(key); };
