@@ -489,6 +489,7 @@ void DataCenter::winLevel(int level, int stars, unsigned long score, int shotsUs
     }
     LevelData& record = levelData(level);
     bump(record.winTimes);
+    m_raisableWin = 0;  // a new win: what it pays starts from nothing
     keepBestOfWin(record, stars, score);
     if (record.useBubble == 0 || record.useBubble > shotsUsed) {
         record.useBubble = shotsUsed;
@@ -523,14 +524,19 @@ void DataCenter::raiseWin(int level, int stars, unsigned long score) {
 
 void DataCenter::keepBestOfWin(LevelData& record, int stars, unsigned long score) {
     const auto score32 = static_cast<unsigned int>(score);
-    earnCoins(COINS_PER_NEW_STAR * static_cast<unsigned int>(newStars(record.starNum, stars)));
+    const unsigned int paid =
+        COINS_PER_NEW_STAR * static_cast<unsigned int>(newStars(record.starNum, stars));
+    earnCoins(paid);
+    // A raise adds to what the win itself paid.
+    const unsigned int paidBefore =
+        m_raisableWin == record.levelID && m_lastWin.level == record.levelID ? m_lastWin.coins : 0;
     if (stars > record.starNum) {
         record.starNum = stars;
     }
     if (score32 > record.maxScore) {
         record.maxScore = score32;
     }
-    m_lastWin = LastWin{record.levelID, score32, stars};
+    m_lastWin = LastWin{record.levelID, score32, stars, paidBefore + paid};
 }
 
 void DataCenter::lostLevel(int level) {

@@ -20,6 +20,8 @@ public:
         int level = 0;
         unsigned int score = 0;
         int stars = 0;
+        // The coins the win paid, its raise by the finale included.
+        unsigned int coins = 0;
     };
 
     static constexpr int MAX_LIFE = 5;

@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "engine/action/Actions.h"
+#include "engine/core/Log.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -18,6 +19,9 @@
 #include "screens/Tools.h"
 
 namespace {
+
+// How long the score and the coins count up.
+constexpr float kCountSeconds = 2.0f;
 
 std::string starName(int star) {
     return "Image_star_" + std::to_string(star);
@@ -85,7 +89,18 @@ void LayerLevelWin::initLayout() {
 
     if (score != nullptr) {
         score->setString("0");
-        Tools::addFontNum(score, 0, win.score, 2.0f);
+        Tools::addFontNum(score, 0, win.score, kCountSeconds);
+    }
+    // The coins the win paid count up with the score.
+    if (auto* coins = DialogLayout::child<engine::ui::Text>(board, "Text_coins_won", kLayout)) {
+        coins->setString("+0");
+        for (unsigned int paid = 1; paid <= win.coins; ++paid) {
+            coins->runAction(engine::Sequence::create(
+                engine::DelayTime::create(kCountSeconds * static_cast<float>(paid) /
+                                          static_cast<float>(win.coins)),
+                engine::CallFunc::create(
+                    [coins, paid] { coins->setString(engine::format("+%u", paid)); })));
+        }
     }
 
     // Only three stars are drawn; a record claiming more lights the three.

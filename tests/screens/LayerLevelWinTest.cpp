@@ -132,6 +132,54 @@ TEST_F(LayerLevelWinTest, ScoreCountsUpToTheWonScore) {
     EXPECT_EQ(seen.back(), "12,345");
 }
 
+// The coins the win paid (a coin a star above the level's best, the finale's raise included)
+// count up beside the score, in step with it.
+TEST_F(LayerLevelWinTest, TheCoinsTheWinPaidCountUpWithTheScore) {
+    struct Case {
+        const char* what;
+        int bestBefore;  // 0: never won
+        int stars;
+        int raisedTo;  // the finale's stars, 0 for no raise
+        const char* halfway;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a first win of two stars", 0, 2, 0, "+1", "+2"},
+        {"a replay adding a star", 2, 3, 0, "+0", "+1"},
+        {"a replay adding none", 3, 2, 0, "+0", "+0"},
+        {"a win the finale raises", 0, 1, 3, "+1", "+3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataCenter::resetForTests();
+        host_ = launchWithHost();
+        DataCenter* data = DataCenter::getInstance();
+        if (c.bestBefore > 0) {
+            ASSERT_TRUE(data->playLevel(1));
+            data->winLevel(1, c.bestBefore, 100, 10);
+        }
+        const unsigned long coinsBefore = data->getCoinNum();
+        ASSERT_TRUE(data->playLevel(1));
+        data->winLevel(1, c.stars, 100, 10);
+        if (c.raisedTo > 0)
+            data->raiseWin(1, c.raisedTo, 200);
+        dialog_ = LayerLevelWin::create();
+        host_->addChild(dialog_);
+        step(1);
+        auto* coins = partAs<engine::ui::Text>("Image_score_board/Text_coins_won");
+        ASSERT_NE(coins, nullptr);
+        EXPECT_EQ(coins->getString(), "+0");
+        stepSeconds(1.1f);
+        EXPECT_EQ(coins->getString(), c.halfway);
+        stepSeconds(1.0f);
+        EXPECT_EQ(coins->getString(), c.shown);
+        EXPECT_EQ("+" + std::to_string(data->getCoinNum() - coinsBefore), c.shown)
+            << "the dialog shows other coins than the win paid";
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(LayerLevelWinTest, ZeroScoreShowsZeroAtOnceAndStays) {
     openAfterWinning(1, 0, 0);
     step(1);
