@@ -2,9 +2,7 @@
 # Shared rule functions live in cmake/ResourceFunctions.cmake; the rules themselves in
 # cmake/resources/*.cmake, one file per kind of resource.
 add_custom_target(resources ALL)
-if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/ResourceFunctions.cmake)
-  include(${CMAKE_SOURCE_DIR}/cmake/ResourceFunctions.cmake)
-endif()
+include(${CMAKE_SOURCE_DIR}/cmake/ResourceFunctions.cmake)
 file(GLOB RESOURCE_RULES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/resources/*.cmake)
 foreach(rule IN LISTS RESOURCE_RULES)
   include(${rule})
