@@ -130,8 +130,9 @@ web_libraries() {
   local -n out=$1
   local versions key root
   root=$(web_cache_root)
-  web_apt update -qq >/dev/null
-  versions="$(web_source_versions) $(emcc --version | head -1) recipe=$web_recipe_revision"
+  web_apt update -qq >/dev/null 2>&1 ||
+    echo "build-web: the source lists could not be refreshed; the ones from before are used"
+  versions="$(web_source_versions) $(emcc --version | sed -n 1p) recipe=$web_recipe_revision"
   key=$(echo "$versions" | sha256sum | cut -c1-16)
   out=$root/libs-$key
   if [ -f "$out/.complete" ]; then

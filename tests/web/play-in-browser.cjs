@@ -297,6 +297,30 @@ async function main() {
       await other.context().close();
     });
 
+    await check('the canvas follows the window and the pixel ratio; a finger plays', async () => {
+      const other = await fresh({ deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+      await other.goto(base + 'index.html');
+      const play = await waitForNode(other, 'Button_play', 60000);
+      const size = () => other.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return [c.width, c.height, innerWidth, innerHeight];
+      });
+      let [w, h, cssW, cssH] = await size();
+      assert.deepEqual([w, h], [2 * cssW, 2 * cssH], 'drawn at the device pixel ratio');
+      await other.setViewportSize({ width: 600, height: 700 });
+      for (let i = 0; i < 30 && w !== 1200; i++) {
+        await other.waitForTimeout(100);
+        [w, h] = await size();
+      }
+      assert.deepEqual([w, h], [1200, 1400], 'the canvas follows the window');
+      await other.setViewportSize(VIEW);
+      await other.waitForTimeout(500);
+      const at = onPage(play.x, play.y);
+      await other.touchscreen.tap(at.x, at.y);
+      await waitForNode(other, 'Label_left_bubble');
+      await other.context().close();
+    });
+
     await check('the language follows the browser, the CJK font only for CJK', async () => {
       for (const [locale, cjk] of [['ja-JP', true], ['en-GB', false]]) {
         const other = await fresh({ locale });
