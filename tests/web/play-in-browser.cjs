@@ -321,6 +321,30 @@ async function main() {
       await other.context().close();
     });
 
+    await check('a hidden tab stands the game still until it is shown again', async () => {
+      const other = await fresh();
+      await other.goto(base + 'index.html');
+      await waitForNode(other, 'Button_play', 60000);
+      const setHidden = (hidden) => other.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                             get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      const moves = async () => {
+        const before = await other.evaluate(() => window.bubble.dump());
+        await other.waitForTimeout(1000);
+        return before !== await other.evaluate(() => window.bubble.dump());
+      };
+      assert.ok(await moves(), 'the title moves while shown');
+      await setHidden(true);
+      await other.waitForTimeout(200);
+      assert.ok(!(await moves()), 'nothing moves while hidden');
+      await setHidden(false);
+      assert.ok(await moves(), 'the title moves again once shown');
+      await other.context().close();
+    });
+
     await check('the language follows the browser, the CJK font only for CJK', async () => {
       for (const [locale, cjk] of [['ja-JP', true], ['en-GB', false]]) {
         const other = await fresh({ locale });
