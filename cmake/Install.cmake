@@ -10,8 +10,6 @@ set(BUBBLE_DESKTOP_SOURCE_DIR ${CMAKE_SOURCE_DIR}/assets/desktop)
 set(BUBBLE_DESKTOP_DIR ${CMAKE_BINARY_DIR}/desktop)
 set(BUBBLE_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 
-set(BUBBLE_HOMEPAGE "https://kelvora.org/bubble" CACHE STRING
-  "The game's home page, in the AppStream metainfo and the package")
 set(BUBBLE_SCREENSHOT_URL "${BUBBLE_HOMEPAGE}/screenshots" CACHE STRING
   "Where the metainfo's screenshots (docs/title.png, docs/play-level1-aim.png) are published")
 set(BUBBLE_PACKAGE_MAINTAINER "Kelvora Games <games@kelvora.org>" CACHE STRING

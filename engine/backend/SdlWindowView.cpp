@@ -21,8 +21,8 @@ bool onADisplay(const WindowPlacement& placement) {
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect bounds;
         SDL_Rect shared;
-        if (SDL_GetDisplayBounds(i, &bounds) == 0 &&
-            SDL_IntersectRect(&window, &bounds, &shared) && shared.w >= 40 && shared.h >= 20)
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &shared) &&
+            shared.w >= 40 && shared.h >= 20)
             return true;
     }
     return false;
@@ -111,6 +111,14 @@ void SdlWindowView::setFullscreen(bool fullscreen) {
         SDL_SetWindowPosition(window_, beforeFullscreen_.x, beforeFullscreen_.y);
     }
     updateFrameSize();
+}
+
+bool SdlWindowView::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        log("WINDOW: cannot open %s: %s", url.c_str(), SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 WindowPlacement SdlWindowView::windowPlacement() const {

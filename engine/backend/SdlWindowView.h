@@ -56,6 +56,7 @@ public:
     static Rect letterbox(Size output, Size design);
 
     void setFullscreen(bool fullscreen) override;
+    bool openUrl(const std::string& url) override;
     // The window's place and size now; full screen, the window's it goes back to.
     WindowPlacement getPlacement() const;
     // Into the placement file, when the window has one.

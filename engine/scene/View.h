@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
@@ -32,6 +34,9 @@ public:
     // or goes back to the window it was. The headless view only keeps the flag.
     virtual void setFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
     bool isFullscreen() const { return fullscreen_; }
+    // Opens `url` in the player's browser; false where none can open (the headless view), so
+    // the caller shows the address instead.
+    virtual bool openUrl(const std::string& /*url*/) { return false; }
 
 protected:
     View() = default;

@@ -4,12 +4,25 @@
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/View.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "screens/DialogLayout.h"
+#include "screens/Refusal.h"
 #include "services/HostActivity.h"
 #include "services/SocialManager.h"
+#include "text/BubbleLanguage.h"
 
 using TouchEventType = engine::ui::Widget::TouchEventType;
+
+namespace {
+
+#ifndef BUBBLE_HOMEPAGE
+#define BUBBLE_HOMEPAGE "https://kelvora.org/bubble"
+#endif
+constexpr const char* kHomePage = BUBBLE_HOMEPAGE;
+
+}  // namespace
 
 LayerMapMenu* LayerMapMenu::create() {
     return engine::initAndAutorelease(new LayerMapMenu());
@@ -45,9 +58,32 @@ bool LayerMapMenu::init() {
     m_menu.attach(popup, music, effect);
     m_menu.showSwitches();
 
-    auto* top = DialogLayout::child<engine::Node>(popup, "Image_top", kLayout);
-    DialogLayout::setText(top, "Text_title", "TEXT_MENU", kLayout);
+    m_popup = popup;
+    if (auto* rate = popup->getChildByName("Button_rate")) {
+        auto* label = engine::ui::Text::create("", BubbleLanguage::getLanguageFontFile(), 24);
+        label->setName(kLanguageLabel);
+        label->setTextColor({107, 58, 16, 255});
+        label->setPosition(rate->getPosition() - engine::Vec2(0, 64));
+        popup->addChild(label, rate->getLocalZOrder());
+    }
+    showLanguage();
     return true;
+}
+
+void LayerMapMenu::showLanguage() {
+    auto* top = DialogLayout::child<engine::Node>(m_popup, "Image_top", kLayout);
+    DialogLayout::setText(top, "Text_title", "TEXT_MENU", kLayout);
+    DialogLayout::setText(m_popup->getChildByName("Image_main_bg"), "Text_title", "TEXT_MAIN_MENU",
+                          kLayout);
+    DialogLayout::setText(m_popup->getChildByName("Image_fb_bg"), "Text_title", "TEXT_CONTACT",
+                          kLayout);
+    DialogLayout::setText(m_popup->getChildByName("Image_exit"), "Text_title", "TEXT_QUIT_GAME",
+                          kLayout);
+    if (auto* label = dynamic_cast<engine::ui::Text*>(m_popup->getChildByName(kLanguageLabel))) {
+        const int language = BubbleLanguage::getLanguage();
+        label->setFontName(BubbleLanguage::fontFileFor(language));
+        label->setString(BubbleLanguage::languageName(language));
+    }
 }
 
 void LayerMapMenu::onEnter() {
@@ -72,6 +108,10 @@ void LayerMapMenu::fbButtoncallback(engine::Ref*, TouchEventType type) {
     }
     AudioManager::getInstance()->playEffectClick();
     SocialManager::shareToFacebook();
+    // Where no browser opens the address shows, so the press is never lost.
+    if (!engine::Director::getInstance()->getView()->openUrl(kHomePage)) {
+        Refusal::say(m_popup ? m_popup->getChildByName("Image_fb_bg") : nullptr, kHomePage);
+    }
 }
 
 void LayerMapMenu::rateButtonCallback(engine::Ref*, TouchEventType type) {
@@ -79,6 +119,7 @@ void LayerMapMenu::rateButtonCallback(engine::Ref*, TouchEventType type) {
         return;
     }
     DataCenter::getInstance()->changeLan();
+    showLanguage();
     AudioManager::getInstance()->playEffectClick();
     HostActivity::rateGame();
 }

@@ -54,12 +54,15 @@ void Refusal::refuse(engine::Node* widget, const std::string& key, const std::st
     AudioManager::getInstance()->playEffectRefuse();
     if (widget != nullptr)
         shake(widget);
+    say(widget, text(key, value));
+}
+
+void Refusal::say(engine::Node* widget, const std::string& said) {
     engine::Scene* running = scene();
     if (running == nullptr)
         return;
     running->removeChildByName(kTextName);
-    auto* label = engine::ui::Text::create(text(key, value), BubbleLanguage::getLanguageFontFile(),
-                                           kFontSize);
+    auto* label = engine::ui::Text::create(said, BubbleLanguage::getLanguageFontFile(), kFontSize);
     label->setName(kTextName);
     label->setTextColor({255, 255, 255, 255});
     label->enableOutline({96, 52, 22, 255}, 3);

@@ -72,3 +72,19 @@ void BubbleLanguage::changeLanguage(engine::ui::Text* widget, const std::string&
     widget->setFontName(getLanguageFontFile());
     widget->setString(getLanguageText(key));
 }
+
+std::string BubbleLanguage::languageName(int language) {
+    switch (columnFor(language)) {
+        case TextColumn::Chinese:
+            return "简体中文";
+        case TextColumn::ChineseTW:
+            return "繁體中文";
+        case TextColumn::Korean:
+            return "한국어";
+        case TextColumn::Japanese:
+            return "日本語";
+        case TextColumn::English:
+            break;
+    }
+    return "English";
+}

@@ -29,4 +29,7 @@ public:
     static TextColumn columnFor(int language);
     static std::string fontFileFor(int language);
     static std::string textFor(const std::string& key, int language);
+    // The language a code reads, named in its own script ("English", "简体中文", "繁體中文",
+    // "한국어", "日本語").
+    static std::string languageName(int language);
 };

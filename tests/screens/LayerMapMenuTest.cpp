@@ -13,7 +13,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "screens/Refusal.h"
 #include "services/HostActivity.h"
+#include "text/BubbleLanguage.h"
 
 namespace {
 
@@ -59,6 +61,40 @@ TEST_F(LayerMapMenuTest, RateStepsTheLanguageThenAsksTheHost) {
     EXPECT_EQ(clicks(), 5);
 }
 
+// Each step shows at once: the menu's texts change and the label under Rate names the language
+// now in effect in its own script and font.
+TEST_F(LayerMapMenuTest, RateShowsTheLanguageItStepsTo) {
+    openMenu();
+    struct Step {
+        int language;
+        const char* name;
+        const char* menu;
+        const char* quit;
+    };
+    const Step steps[] = {
+        {BubbleLanguage::LANGUAGE_CHINESE, "简体中文", "菜单", "退出游戏"},
+        {BubbleLanguage::LANGUAGE_CHINESE_TW, "繁體中文", "選單", "離開遊戲"},
+        {BubbleLanguage::LANGUAGE_KOREAN, "한국어", "메뉴", "게임 종료"},
+        {BubbleLanguage::LANGUAGE_JAPANESE, "日本語", "メニュー", "ゲーム終了"},
+        {BubbleLanguage::LANGUAGE_ENGLISH, "English", "Menu", "Quit Game"},
+    };
+    EXPECT_EQ(textOf(part(LayerMapMenu::kLanguageLabel)), "English");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        tapNode(part("Button_rate"));
+        ASSERT_EQ(DataCenter::getInstance()->getLan(), s.language);
+        auto* label = dynamic_cast<engine::ui::Text*>(part(LayerMapMenu::kLanguageLabel));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), s.name);
+        EXPECT_EQ(label->getFontName(), BubbleLanguage::fontFileFor(s.language));
+        EXPECT_GT(label->getContentSize().width, 0.0f);
+        EXPECT_EQ(textOf(part("Image_top/Text_title")), s.menu);
+        EXPECT_EQ(textOf(part("Image_exit/Text_title")), s.quit);
+        EXPECT_EQ(dynamic_cast<engine::ui::Text*>(part("Image_exit/Text_title"))->getFontName(),
+                  BubbleLanguage::fontFileFor(s.language));
+    }
+}
+
 // Without the host's rating method, Rate still steps the language and nothing else happens.
 TEST_F(LayerMapMenuTest, RateWithoutAHostMethodOnlyStepsTheLanguage) {
     engine::HostBridge::getInstance().clear();
@@ -81,12 +117,14 @@ TEST_F(LayerMapMenuTest, MainMenuOpensTheTitleScreen) {
     EXPECT_NE(dynamic_cast<LayerStart*>(runningScene()->getChildren()[0]), nullptr);
 }
 
-// Contact clicks and changes nothing; Quit Game ends the application at once, silently.
+// Contact clicks and, where no browser can open (headless), shows the home page's address;
+// Quit Game ends the application at once, silently.
 TEST_F(LayerMapMenuTest, ContactClicksAndQuitEndsTheGame) {
     openMenu();
     tapNode(part("Image_fb_bg"));
     EXPECT_EQ(clicks(), 1);
     EXPECT_EQ(host_->getChildrenCount(), 1u);
+    EXPECT_EQ(Refusal::shownText(), BUBBLE_HOMEPAGE);
     EXPECT_FALSE(engine::Director::getInstance()->isEnding());
     audio().clear();
     tapNode(part("Image_exit"));
