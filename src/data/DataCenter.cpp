@@ -9,7 +9,8 @@
 #include <rapidjson/writer.h>
 
 #include "app/SceneManager.h"
-#include "data/LevelTextWriter.h"
+#include "data/JsonRead.h"
+#include "data/LevelText.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/resource/FileUtils.h"
@@ -20,33 +21,13 @@
 
 namespace {
 
+using json_read::isUsableArray;
+using json_read::readInt;
+using json_read::readLow32;
+
 DataCenter* g_instance = nullptr;
 
-// Iterative parsing: deep nesting in a damaged text cannot exhaust the stack.
-constexpr unsigned kJsonFlags = rapidjson::kParseIterativeFlag;
-
 using Object = rapidjson::Value::ConstObject;
-
-// Members read leniently: a missing, null or differently typed member leaves `out` alone.
-void readInt(const rapidjson::Value& object, const char* name, int& out) {
-    auto member = object.FindMember(name);
-    if (member != object.MemberEnd() && member->value.IsInt()) {
-        out = member->value.GetInt();
-    }
-}
-
-// 64-bit read keeping the low 32 bits, as the format stores these as wider integers.
-void readLow32(const rapidjson::Value& object, const char* name, unsigned int& out) {
-    auto member = object.FindMember(name);
-    if (member == object.MemberEnd()) {
-        return;
-    }
-    if (member->value.IsInt64()) {
-        out = static_cast<unsigned int>(static_cast<uint64_t>(member->value.GetInt64()));
-    } else if (member->value.IsUint64()) {
-        out = static_cast<unsigned int>(member->value.GetUint64());
-    }
-}
 
 void readInt64(const rapidjson::Value& object, const char* name, long long& out) {
     auto member = object.FindMember(name);
@@ -76,11 +57,6 @@ void readCount(const rapidjson::Value& object, const char* name, int& out) {
     }
 }
 
-bool isUsableArray(const rapidjson::Value& object, const char* name) {
-    auto member = object.FindMember(name);
-    return member != object.MemberEnd() && member->value.IsArray();
-}
-
 std::string levelText(int level) {
     return engine::format("%d", level);
 }
@@ -93,18 +69,6 @@ int clampToInt(long long value) {
         return INT_MIN;
     }
     return static_cast<int>(value);
-}
-
-// Parses a whole text; a zero byte inside it makes it invalid rather than cutting it short.
-// The document's strings point into `buffer` (parsed in place, which saves copying every key),
-// so the buffer must outlive the document.
-bool parseJson(rapidjson::Document& doc, const std::string& text, std::string& buffer) {
-    if (text.find('\0') != std::string::npos) {
-        return false;
-    }
-    buffer = text;
-    doc.ParseInsitu<kJsonFlags>(buffer.data());
-    return !doc.HasParseError();
 }
 
 // Counters from a stored record may already sit at the top of their range.
@@ -161,7 +125,7 @@ void DataCenter::loadData() {
     }
     std::string buffer;
     rapidjson::Document doc;
-    if (!parseJson(doc, stored, buffer) || !doc.IsObject()) {
+    if (!json_read::parse(doc, stored, buffer) || !doc.IsObject()) {
         engine::log("DATA: save record unreadable (%zu bytes); starting from first-launch values",
                     stored.size());
         m_keepUnreadable = true;
@@ -330,65 +294,19 @@ std::string DataCenter::editedCopyKey(int level) {
 }
 
 std::unique_ptr<LevelConfig> DataCenter::parseLevelText(const std::string& text, int level) {
-    if (text.empty()) {
+    const std::optional<LevelText::Fields> fields = LevelText::read(text, level);
+    if (!fields) {
         return nullptr;
     }
-    std::string buffer;
-    rapidjson::Document doc;
-    if (!parseJson(doc, text, buffer) || !doc.IsObject()) {
-        engine::log("LEVEL: text of level %d is not a JSON object; ignored", level);
-        return nullptr;
-    }
-
-    // Start from the default definition so that whatever the text lacks keeps its value.
     auto config = std::make_unique<LevelConfig>();
-    int id = level;
-    readInt(doc, "id", id);
-    config->setLevelID(id);
-    unsigned int maxScore = 2000;
-    readLow32(doc, "maxScore", maxScore);
-    config->setMaxScore(maxScore);
-    int maxUseBubble = 50;
-    readInt(doc, "maxUseBubble", maxUseBubble);
-    config->setMaxUseBubble(maxUseBubble);
-    int winWay = config->getWinWay();
-    readInt(doc, "winWay", winWay);
-    config->setWinWay(static_cast<_BUBBLE_WIN_WAY>(winWay));
-    int playType = config->getPlayType();
-    readInt(doc, "playType", playType);
-    config->setPlayType(static_cast<_BUBBLE_PLAY_TYPE>(playType));
-
-    LevelConfig::Matrix matrix;
-    if (isUsableArray(doc, "bubbles")) {
-        const auto rows = doc["bubbles"].GetArray();
-        if (rows.Size() > static_cast<rapidjson::SizeType>(LevelConfig::MAX_ROWS)) {
-            engine::log("LEVEL: level %d has %u rows; keeping %d", id, rows.Size(),
-                        LevelConfig::MAX_ROWS);
-        }
-        for (const rapidjson::Value& row : rows) {
-            if (matrix.size() == static_cast<size_t>(LevelConfig::MAX_ROWS)) {
-                break;
-            }
-            std::vector<int>& cells = matrix.emplace_back();
-            if (!row.IsArray()) {
-                continue;
-            }
-            cells.reserve(row.Size());
-            for (const rapidjson::Value& cell : row.GetArray()) {
-                cells.push_back(cell.IsInt() ? cell.GetInt() : BUBBLE_NONE);
-            }
-        }
-    }
-    config->setBubbleMarix(std::move(matrix));
-
-    if (isUsableArray(doc, "appointbubbles")) {
-        std::vector<int> appointed;
-        for (const rapidjson::Value& value : doc["appointbubbles"].GetArray()) {
-            if (value.IsInt()) {
-                appointed.push_back(value.GetInt());
-            }
-        }
-        config->setAppointBubbles(std::move(appointed));
+    config->setLevelID(fields->id);
+    config->setMaxScore(fields->maxScore);
+    config->setMaxUseBubble(fields->maxUseBubble);
+    config->setWinWay(static_cast<_BUBBLE_WIN_WAY>(fields->winWay));
+    config->setPlayType(static_cast<_BUBBLE_PLAY_TYPE>(fields->playType));
+    config->setBubbleMarix(fields->bubbles);
+    if (fields->appointBubbles) {
+        config->setAppointBubbles(*fields->appointBubbles);
     }
     return config;
 }
@@ -415,8 +333,7 @@ void DataCenter::loadOneConfig(int level) {
 }
 
 std::string DataCenter::writeLevelBody(int level, const LevelConfig& config) {
-    const std::vector<int> appointed = config.getAppointBubbles();
-    LevelTextWriter::Fields fields;
+    LevelText::Fields fields;
     fields.id = level;
     // Texts carry the limit plus ten, as the shipped files do, so a saved copy read again
     // keeps its shots (setMaxUseBubble keeps the stored limit at most INT_MAX - 10).
@@ -424,9 +341,11 @@ std::string DataCenter::writeLevelBody(int level, const LevelConfig& config) {
     fields.maxScore = config.getMaxScore();
     fields.winWay = config.getWinWay();
     fields.playType = config.getPlayType();
-    fields.appointBubbles = config.isBubbleAppoint() ? &appointed : nullptr;
-    fields.bubbles = &config.bubbleMatrix();
-    return LevelTextWriter::body(fields);
+    if (config.isBubbleAppoint()) {
+        fields.appointBubbles = config.getAppointBubbles();
+    }
+    fields.bubbles = config.bubbleMatrix();
+    return LevelText::body(fields);
 }
 
 std::string DataCenter::writeLevelText(int level, const LevelConfig& config) {
@@ -450,7 +369,7 @@ std::string DataCenter::saveConfig() {
     for (const auto& [level, config] : m_levelConfigs) {
         bodies.push_back(writeLevelBody(level, *config));
     }
-    const std::string text = LevelTextWriter::combined(bodies);
+    const std::string text = LevelText::combined(bodies);
     engine::log("%s", text.c_str());
     engine::KeyValueStore::getInstance().setStringForKey("LEVELCONFIG", text);
     return text;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/GameConstants.h"
+#include "data/LevelText.h"
 
 class BBubble;
 
@@ -13,9 +14,8 @@ class LevelConfig {
 public:
     using Matrix = std::vector<std::vector<int>>;
 
-    // A level matrix never holds more rows than fit on the 400-row board below its 10-row
-    // offset; longer matrices are cut when read.
-    static constexpr int MAX_ROWS = 390;
+    // The most rows a matrix holds; longer ones are cut when read.
+    static constexpr int MAX_ROWS = LevelText::kMaxRows;
     static constexpr int LINE_MOST_WIDTH = 11;
     static constexpr int LINE_LESS_WIDTH = 10;
 

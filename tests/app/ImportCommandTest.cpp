@@ -15,6 +15,7 @@
 #include "engine/TempFolder.h"
 #include "engine/device/Device.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
                     "\"bubbles\":[";
             for (int r = 0; r < 30; ++r) {
                 text += r ? ",[" : "[";
-                for (int c = 0; c < (r % 2 == 0 ? 11 : 10); ++c)
+                for (int c = 0; c < board_rows::rowWidth(r); ++c)
                     text += std::to_string(1 + (id + r + c) % 6) + (c < 9 + (r % 2 == 0) ? "," : "");
                 text += "]";
             }

@@ -6,6 +6,7 @@
 #include "DataFixture.h"
 #include "engine/LogCapture.h"
 #include "engine/TempFolder.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
         std::string text = "[";
         for (int r = 0; r < rows; ++r) {
             text += r ? ",[" : "[";
-            const int width = r % 2 == 0 ? 11 : 10;
+            const int width = board_rows::rowWidth(r);
             for (int c = 0; c < width; ++c) {
                 text += c ? ",1" : "1";
             }

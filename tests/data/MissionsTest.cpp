@@ -12,9 +12,10 @@
 
 #include "DataFixture.h"
 #include "data/CDes32.h"
-#include "data/LevelTextWriter.h"
+#include "data/LevelText.h"
 #include "data/ResourceCipher.h"
 #include "engine/LogCapture.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(MissionsTest, CombinedDocumentOfTheResourceBuildJoinsEveryLevel) {
         ASSERT_GT(level.size(), 7u);
         bodies.push_back(level.substr(0, level.size() - 7));  // without "     }\n"
     }
-    EXPECT_EQ(combined, LevelTextWriter::combined(bodies));
+    EXPECT_EQ(combined, LevelText::combined(bodies));
 
     rapidjson::Document doc;
     doc.Parse(combined.c_str());
@@ -148,7 +149,7 @@ TEST_F(MissionsTest, DesignRulesHold) {
         EXPECT_TRUE(config->getSingleLineMost());
         int hubs = 0;
         for (size_t r = 0; r < m.size(); ++r) {
-            EXPECT_EQ(m[r].size(), r % 2 == 0 ? 11u : 10u);
+            EXPECT_EQ(m[r].size(), board_rows::rowWidth(r));
             for (int v : m[r]) {
                 hubs += v == BUBBLE_STEERING;
             }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/DataCenter.h"
-#include "data/LevelTextWriter.h"
+#include "data/LevelText.h"
 #include "editor/LevelImporter.h"
 #include "editor/MissionGenerators.h"
 #include "engine/LogCapture.h"
@@ -390,7 +390,7 @@ TEST_F(LayerMakeMissionTest, ExportedDocumentHoldsEveryLevelAsWritten) {
     for (int level = 1; level <= DataCenter::LEVEL_COUNT; ++level) {
         bodies.push_back(DataCenter::writeLevelBody(level, *data->getLevelConfig(level)));
     }
-    EXPECT_EQ(exported, LevelTextWriter::combined(bodies));
+    EXPECT_EQ(exported, LevelText::combined(bodies));
     EXPECT_NE(exported.find(storedCopy(7).substr(0, storedCopy(7).size() - 7)), std::string::npos)
         << "the edited level as it was saved";
     const LevelImporter::Result back = LevelImporter::check(exported);

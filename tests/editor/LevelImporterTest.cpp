@@ -8,6 +8,7 @@
 #include "data/DataCenter.h"
 #include "engine/LogCapture.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
                            extra + "\"bubbles\":[";
         for (int r = 0; r < rows; ++r) {
             text += r ? ",[" : "[";
-            for (int c = 0; c < (r % 2 == 0 ? 11 : 10); ++c) {
+            for (int c = 0; c < board_rows::rowWidth(r); ++c) {
                 text += c ? ",2" : "2";
             }
             text += "]";

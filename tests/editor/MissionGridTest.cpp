@@ -11,6 +11,7 @@
 #include "editor/MissionGeometry.h"
 #include "engine/LogCapture.h"
 #include "engine/core/Random.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(MissionGridTest, SavedMatrixKeepsLeadingBlankRowsAndEndsAtTheFirstGap) {
     const LevelConfig::Matrix matrix = grid.toMatrix();
     ASSERT_EQ(matrix.size(), 8u);
     for (int r = 0; r < 8; ++r) {
-        EXPECT_EQ(matrix[static_cast<size_t>(r)].size(), r % 2 == 0 ? 11u : 10u) << r;
+        EXPECT_EQ(matrix[static_cast<size_t>(r)].size(), board_rows::rowWidth(static_cast<size_t>(r))) << r;
     }
     EXPECT_EQ(matrix[0], row(11, 0));
     EXPECT_EQ(matrix[3], (std::vector<int>{4, 0, 0, 0, 0, 0, 0, 0, 0, 0}));

@@ -6,6 +6,7 @@
 
 #include "BoardFixture.h"
 #include "engine/EngineHarness.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BoardRulesTest, AGroupAsLargeAsTheBoardNeedsNoDeepCallStack) {
     LevelConfig::Matrix rows;
     for (int r = 0; r < LevelConfig::MAX_ROWS; ++r)
-        rows.push_back(std::vector<int>(r % 2 == 0 ? 11 : 10, B));
+        rows.push_back(std::vector<int>(board_rows::rowWidth(r), B));
     BoardFixture f(rows);
     EXPECT_EQ(sameTypeGroup(f.board, f.level, cellOf(389, 0), B).size(), 195u * 11 + 195u * 10);
 

@@ -17,6 +17,7 @@
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
 #include "screens/LayerBubbleMenu.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(PlayBoardTest, ALevelWithoutADefinitionPlaysTheDefaultOne) {
 TEST_F(PlayBoardTest, TallLevelStartsScrolledSoItsLowestRowIsTheTenthAndRunsNoWinCheck) {
     FixtureLevel level;
     for (int r = 0; r < 14; ++r)
-        level.rows.push_back(row(r % 2 == 0 ? 11 : 10, r % 2 == 0 ? 1 : 2));
+        level.rows.push_back(row(board_rows::rowWidth(r), r % 2 == 0 ? 1 : 2));
     LayerBubbleLine* layer = play(level);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getScrolledLines(), 4);
@@ -113,7 +114,7 @@ TEST_F(PlayBoardTest, TallLevelStartsScrolledSoItsLowestRowIsTheTenthAndRunsNoWi
 TEST_F(PlayBoardTest, AShotBelowTheLowestRowScrollsTheBoardOneLineMore) {
     FixtureLevel level;
     for (int r = 0; r < 14; ++r)
-        level.rows.push_back(row(r % 2 == 0 ? 11 : 10, r % 2 == 0 ? 1 : 2));
+        level.rows.push_back(row(board_rows::rowWidth(r), r % 2 == 0 ? 1 : 2));
     level.shooters = {BUBBLE_YELLOW};
     LayerBubbleLine* layer = play(level);
     ASSERT_NE(layer, nullptr);

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "play/BBubble.h"
 #include "screens/LayerBuyBostter.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
                   {0, 0, 0, 0, B, G, 0, 0, 0, 0},
                   {0, 0, 0, 0, G, BUBBLE_STEERING, B, 0, 0, 0, 0},
                   {0, 0, 0, 0, B, G, 0, 0, 0, 0}};
-        for (std::size_t r = 0; r < 5; ++r) l.rows[r].assign(r % 2 == 0 ? 11 : 10, 0);
+        for (std::size_t r = 0; r < 5; ++r) l.rows[r].assign(board_rows::rowWidth(r), 0);
         return l;
     }
     engine::Node* bottom(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "play/BoardRules.h"
 #include "play/LineAimTrace.h"
 #include "play/ShotRules.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int BOMB = BUBBLE_BOMB, STONE = BUBBLE_STONE, THORN = BUBBLE_THORN, BO
 
 // The level rows padded to 11 and 10 cells.
 LevelConfig::Matrix rowsOf(std::vector<std::vector<int>> rows) {
-    for (std::size_t r = 0; r < rows.size(); ++r) rows[r].resize(r % 2 == 0 ? 11 : 10, 0);
+    for (std::size_t r = 0; r < rows.size(); ++r) rows[r].resize(board_rows::rowWidth(r), 0);
     return rows;
 }
 
@@ -34,7 +35,7 @@ protected:
         std::vector<std::vector<int>> types;
         for (std::size_t r = 0; r < rows; ++r) {
             std::vector<int>& line = types.emplace_back();
-            for (int c = 0; c < (r % 2 == 0 ? 11 : 10); ++c)
+            for (int c = 0; c < board_rows::rowWidth(static_cast<int>(r)); ++c)
                 line.push_back(typeAt(static_cast<int>(r), c));
         }
         return types;

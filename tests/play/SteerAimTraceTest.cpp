@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "BoardFixture.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ float radians(double degrees) {
 // Level rows 0 to 7, blank but for the listed cells (level row, column, type).
 LevelConfig::Matrix wheelRows(std::initializer_list<std::array<int, 3>> cells) {
     LevelConfig::Matrix rows;
-    for (int r = 0; r < 8; ++r) rows.emplace_back(r % 2 == 0 ? 11 : 10, 0);
+    for (int r = 0; r < 8; ++r) rows.emplace_back(board_rows::rowWidth(r), 0);
     for (const auto& [r, c, type] : cells)
         rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = type;
     return rows;

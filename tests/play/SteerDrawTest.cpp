@@ -15,6 +15,7 @@
 #include "engine/core/Rect.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int largestDifference(const Pixels& a, const Pixels& b, const engine::Rect& part
 // The hub and the two rings of cells round it, in three colours.
 FixtureLevel twoRingWheel() {
     FixtureLevel level;
-    for (int r = 0; r < 9; ++r) level.rows.emplace_back(r % 2 == 0 ? 11 : 10, 0);
+    for (int r = 0; r < 9; ++r) level.rows.emplace_back(board_rows::rowWidth(r), 0);
     const int colours[] = {BUBBLE_BLUE, BUBBLE_GREEN, BUBBLE_PURPLE};
     const std::vector<std::pair<int, int>> cells = {
         {4, 4}, {4, 5}, {4, 6}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {6, 3}, {6, 4},

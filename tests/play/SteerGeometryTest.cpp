@@ -9,6 +9,7 @@
 #include "BoardFixture.h"
 #include "engine/core/Random.h"
 #include "play/LineGeometry.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr float kRadius = kWidth / 11 / 2;
 LevelConfig::Matrix hubAt(int hubRow, int hubColumn, bool firstRowFull = true) {
     LevelConfig::Matrix rows;
     for (int r = 0; r <= hubRow; ++r)
-        rows.push_back(std::vector<int>((r % 2 == 0) == firstRowFull ? 11 : 10, 1));
+        rows.push_back(std::vector<int>(board_rows::rowWidth(firstRowFull ? r : r + 1), 1));
     rows[static_cast<std::size_t>(hubRow)][static_cast<std::size_t>(hubColumn)] = BUBBLE_STEERING;
     return rows;
 }

@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "play/BBubble.h"
 #include "screens/Tools.h"
+#include "game/BoardRows.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ LevelConfig::Matrix rowsWith(const std::vector<Cell>& cells) {
     int last = 0;
     for (const Cell& c : cells) last = std::max(last, c.row);
     LevelConfig::Matrix rows;
-    for (int r = 0; r <= last; ++r) rows.emplace_back(r % 2 == 0 ? 11 : 10, 0);
+    for (int r = 0; r <= last; ++r) rows.emplace_back(board_rows::rowWidth(r), 0);
     for (const Cell& c : cells)
         rows[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column)] = c.type;
     return rows;

@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "DesignRandom.h"
-#include "data/LevelTextWriter.h"
+#include "data/LevelText.h"
 
 namespace {
 
@@ -498,15 +498,17 @@ int LevelDesigner::Level::bubbleCount() const {
 }
 
 std::string LevelDesigner::Level::text() const {
-    LevelTextWriter::Fields fields;
+    LevelText::Fields fields;
     fields.id = id;
     fields.maxUseBubble = shots + 10;
     fields.maxScore = maxScore();
     fields.winWay = winWay();
     fields.playType = playType();
-    fields.appointBubbles = appoint ? &appointBubbles : nullptr;
-    fields.bubbles = &bubbles;
-    return LevelTextWriter::level(fields);
+    if (appoint) {
+        fields.appointBubbles = appointBubbles;
+    }
+    fields.bubbles = bubbles;
+    return LevelText::level(fields);
 }
 
 const char* LevelDesigner::kindName(Kind kind) {

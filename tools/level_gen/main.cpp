@@ -13,7 +13,7 @@
 
 #include "LevelDesigner.h"
 #include "TuningTable.h"
-#include "data/LevelTextWriter.h"
+#include "data/LevelText.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ int combine(const std::string& dir, const std::string& outPath) {
         level.resize(level.size() - kClosing.size());
         bodies.push_back(std::move(level));
     }
-    return writeFile(outPath, LevelTextWriter::combined(bodies)) ? 0 : 1;
+    return writeFile(outPath, LevelText::combined(bodies)) ? 0 : 1;
 }
 
 int summary() {
