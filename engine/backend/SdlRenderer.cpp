@@ -192,8 +192,8 @@ SdlTextureCache::Entry& SdlRenderer::pictureFor(const Texture& texture, Entry& e
     const bool tinted = color != kPlain;
     if (!software_ || (!scaled && !tinted))
         return entry;
-    // The whole look; failing that, the half of it that holds still while the other changes
-    // (the size of a stretched plate that fades, the tint of a title that swells).
+    // The whole look; failing that, the size of it when that holds still while the tint changes
+    // (a stretched plate that fades). A size that changes is scaled for the frame (see copy()).
     bool pending = false;
     Entry* whole = textures_.derived(texture, entry, Look{part, width, height, color}, &pending);
     lookPending_ = lookPending_ || pending;
@@ -207,11 +207,6 @@ SdlTextureCache::Entry& SdlRenderer::pictureFor(const Texture& texture, Entry& e
     if (Entry* sized = textures_.derived(texture, entry, Look{part, width, height, kPlain})) {
         part = SDL_Rect{0, 0, width, height};
         return *sized;
-    }
-    if (Entry* tint = textures_.derived(texture, entry, Look{part, part.w, part.h, color})) {
-        part = SDL_Rect{0, 0, part.w, part.h};
-        color = kPlain;
-        return *tint;
     }
     return entry;
 }
@@ -293,17 +288,16 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
         if (angle == 0.0 && !mirrored &&
             (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h)) {
             // SDL starts a scaled copy that a clip cuts at another texel than the whole copy
-            // would; triangles sample each pixel where it lies, so a frame drawn in parts is
-            // the frame drawn whole.
-            const float w0 = static_cast<float>(from->width), h0 = static_cast<float>(from->height);
-            const float u0 = static_cast<float>(src.x) / w0,
-                        u1 = static_cast<float>(src.x + src.w) / w0;
-            const float v0 = static_cast<float>(src.y) / h0,
-                        v1 = static_cast<float>(src.y + src.h) / h0;
-            const float x0 = dst.x, x1 = dst.x + dst.w, y0 = dst.y, y1 = dst.y + dst.h;
-            addGeometry(from, {SDL_FPoint{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}},
-                        {SDL_FPoint{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}}, color);
-            return true;
+            // would; a picture scaled whole for the frame, or triangles (which sample each pixel
+            // where it lies), land the same however a frame is cut into parts.
+            Entry* scaled = from == &entry ? textures_.scaledForFrame(texture, entry, src, dw, dh)
+                                           : nullptr;
+            if (!scaled) {
+                addScaledGeometry(*from, src, dst, color);
+                return true;
+            }
+            from = scaled;
+            src = SDL_Rect{0, 0, dw, dh};
         }
     }
     flush();
@@ -317,6 +311,16 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
         log("RENDER: copy failed: %s", SDL_GetError());
     ++stats_.copies;
     return true;
+}
+
+void SdlRenderer::addScaledGeometry(Entry& from, const SDL_Rect& src, const SDL_FRect& dst,
+                                    Color4B color) {
+    const float w = static_cast<float>(from.width), h = static_cast<float>(from.height);
+    const float u0 = static_cast<float>(src.x) / w, u1 = static_cast<float>(src.x + src.w) / w;
+    const float v0 = static_cast<float>(src.y) / h, v1 = static_cast<float>(src.y + src.h) / h;
+    const float x0 = dst.x, x1 = dst.x + dst.w, y0 = dst.y, y1 = dst.y + dst.h;
+    addGeometry(&from, {SDL_FPoint{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}},
+                {SDL_FPoint{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}}, color);
 }
 
 bool SdlRenderer::fill(const std::array<SDL_FPoint, 4>& p, Color4B color) {

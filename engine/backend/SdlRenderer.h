@@ -123,6 +123,8 @@ private:
     // baked in (see SdlTextureCache); null while there is none.
     Entry* turnedPicture(const Texture& texture, const Entry& entry, const SDL_Rect& part,
                          int width, int height, Color4B color, double angle, bool mirrored);
+    // A part of `from` scaled onto `dst` (pixels) as triangles.
+    void addScaledGeometry(Entry& from, const SDL_Rect& src, const SDL_FRect& dst, Color4B color);
     bool fill(const std::array<SDL_FPoint, 4>& pixels, Color4B color);
     // `entry` null: a coloured quad.
     void addGeometry(Entry* entry, const std::array<SDL_FPoint, 4>& pixels,

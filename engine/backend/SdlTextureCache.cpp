@@ -52,6 +52,50 @@ SdlTextureCache::~SdlTextureCache() {
             SDL_DestroyTexture(entry.texture);
     }
     for (auto& [key, entry] : derived_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : frameScaled_) SDL_DestroyTexture(entry.texture);
+}
+
+void SdlTextureCache::beginFrame() {
+    ++frame_;
+    for (auto& [key, entry] : frameScaled_) SDL_DestroyTexture(entry.texture);
+    frameScaled_.clear();
+}
+
+SdlTextureCache::Entry* SdlTextureCache::scaledForFrame(const Texture& texture, const Entry& base,
+                                                        const SDL_Rect& part, int width,
+                                                        int height) {
+    const Key key{texture.getUniqueId(), Look{part, width, height, kPlain}};
+    if (auto found = frameScaled_.find(key); found != frameScaled_.end())
+        return &found->second;
+    SDL_Surface* surface = texture.getSurface();
+    if (!surface || width <= 0 || height <= 0)
+        return nullptr;
+    const Uint32 own = base.opaque ? opaqueFormat_ : alphaFormat_;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                         own ? own : surface->format->format);
+    if (!scaled)
+        return nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetSurfaceBlendMode(surface, &blend);
+    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
+    SDL_GetSurfaceAlphaMod(surface, &a);
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(surface, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(surface, 255);
+    SDL_Rect from = part;
+    SDL_Texture* made = SDL_BlitScaled(surface, &from, scaled, nullptr) == 0
+                            ? SDL_CreateTextureFromSurface(renderer_, scaled)
+                            : nullptr;
+    SDL_SetSurfaceBlendMode(surface, blend);
+    SDL_SetSurfaceColorMod(surface, r, g, b);
+    SDL_SetSurfaceAlphaMod(surface, a);
+    SDL_FreeSurface(scaled);
+    if (!made)
+        return nullptr;
+    Entry& entry = frameScaled_[key];
+    adopt(entry, made, base.opaque, width, height);
+    return &entry;
 }
 
 std::size_t SdlTextureCache::KeyHash::operator()(const Key& key) const {

@@ -68,13 +68,18 @@ public:
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
     // Counts the frames that lastUsedFrame and "frames running" refer to.
-    void beginFrame() { ++frame_; }
+    void beginFrame();
     // Null (logged once) when the texture cannot be uploaded.
     Entry* get(const Texture& texture);
     // The picture of `look`, made once that look has been asked for in several frames running;
     // null until then (`pending` set) or when it will not be made (too large, no pixels).
     Entry* derived(const Texture& texture, const Entry& base, const Look& look,
                    bool* pending = nullptr);
+    // The part scaled to a drawn size (nearest texels), for this frame only: a copy of it lands
+    // the same however a clip cuts it, where SDL's own scaled copy would start at other texels.
+    // Null when it cannot be made.
+    Entry* scaledForFrame(const Texture& texture, const Entry& base, const SDL_Rect& part,
+                          int width, int height);
     // Brings the texture's modulation, blend mode (none for an opaque texture drawn opaque) and
     // scale mode to what a copy needs.
     void prepare(Entry& entry, Color4B modulation, SDL_ScaleMode scaleMode);
@@ -116,6 +121,7 @@ private:
     std::unordered_map<std::uint64_t, Entry> textures_;
     std::unordered_map<Key, Entry, KeyHash> derived_;
     std::unordered_map<Key, Candidate, KeyHash> candidates_;
+    std::unordered_map<Key, Entry, KeyHash> frameScaled_;
     std::size_t derivedPixels_ = 0;
 };
 

@@ -302,8 +302,7 @@ TEST_F(SdlRendererTest, EachQuadGoesOutTheCheapestWay) {
     engine::Texture& a = solid(kRed);
     engine::Texture& b = solid(kBlue);
     const Rect whole(0, 0, 2, 2);
-    // A turned picture is one copy; scaled ones go out as triangles in software (which a clip
-    // cuts at the texels the whole picture has there).
+    // Placed, scaled and turned pictures: one copy each.
     renderer_->drawTexturedQuad(a, whole, box(0, 0, 8, 8), kWhite);
     renderer_->drawTexturedQuad(a, whole, turned({20, 20}, 2, 2, 5, 30), kWhite);
     renderer_->drawTexturedQuad(solid(kWhite), whole, box(30, 0, 8, 16), kGreen);
@@ -319,9 +318,9 @@ TEST_F(SdlRendererTest, EachQuadGoesOutTheCheapestWay) {
     renderer_->drawColoredQuad(turned({56, 56}, 4, 4, 1, 45), kGreen);
     renderer_->flush();
     const auto& stats = renderer_->getFrameStats();
-    EXPECT_EQ(stats.copies, 1);
-    EXPECT_EQ(stats.geometryCalls, 6);
-    EXPECT_EQ(stats.geometryQuads, 8);
+    EXPECT_EQ(stats.copies, 3);
+    EXPECT_EQ(stats.geometryCalls, 4);
+    EXPECT_EQ(stats.geometryQuads, 6);
     EXPECT_EQ(stats.fills, 1);
     // And each landed where it was asked to, in its colour.
     expectColor(at(4, 4), kRed, "placed copy");
