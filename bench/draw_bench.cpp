@@ -3,11 +3,15 @@
 // particle system, while a shot flies, the dots pulse and the particles stream. Each iteration
 // steps the frame and draws it through SDL's software renderer into an off-screen picture of the
 // window's pixel format (XRGB8888), as the window does without a GPU. Run at the design size
-// (640 x 1136) and at a smaller window (480 x 852).
+// (640 x 1136) and at a smaller window (480 x 852); and each kind of change alone, drawn where it
+// changed and drawn whole (change: 0 the shot, 1 the dots, 2 the particles, 3 a score label).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
+
+#include "engine/action/ActionManager.h"
+#include "engine/schedule/Scheduler.h"
 
 #include "data/CDes32.h"
 #include "data/ResourceCipher.h"
@@ -119,7 +123,9 @@ engine::Scene* busyScene() {
     return scene;
 }
 
-void BM_DrawBusyFrame(benchmark::State& state) {
+// The busy scene running after its first frame, on a fresh director; null (the benchmark
+// skipped) without the art.
+engine::Scene* runBusyScene(benchmark::State& state) {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     engine::FileUtils::getInstance().addSearchPath("res");
@@ -133,10 +139,17 @@ void BM_DrawBusyFrame(benchmark::State& state) {
     if (!background->getSpriteFrame()) {
         state.SkipWithError("no art: run from the build folder after building the resources");
         director->reset();
-        return;
+        return nullptr;
     }
     director->runWithScene(scene);
     director->step(1.0f / 60);
+    return scene;
+}
+
+void BM_DrawBusyFrame(benchmark::State& state) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!runBusyScene(state))
+        return;
 
     const int height = static_cast<int>(state.range(0));
     const int width = height * 640 / 1136;
@@ -160,5 +173,66 @@ void BM_DrawBusyFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DrawBusyFrame)->Arg(1136)->Arg(852)->Unit(benchmark::kMillisecond);
+
+// One kind of change at a time in the busy picture at 640 x 1136, everything else still: a
+// frame drawn only where it changed (the director's damage, as a window drawn in software
+// draws it) beside the same frame drawn whole.
+enum class Change { Shot, Dots, Particles, Score };
+
+void BM_DrawOneChange(benchmark::State& state) {
+    const auto change = static_cast<Change>(state.range(0));
+    const bool whole = state.range(1) != 0;
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = runBusyScene(state);
+    if (!scene)
+        return;
+    // Everything stands still but the change measured.
+    director->getActionManager()->pauseAllTargets();
+    engine::Node* board = scene->getChildByName("Board");
+    for (engine::Node* child : scene->getChildren()) {
+        auto* system = dynamic_cast<engine::ParticleSystem*>(child);
+        if (system && change != Change::Particles)
+            director->getScheduler()->pauseTarget(system);
+        if (change == Change::Dots && child->getLocalZOrder() == 3)
+            director->getActionManager()->resumeTarget(child);
+    }
+    if (change == Change::Shot)
+        director->getActionManager()->resumeTarget(board->getChildren().back());
+    engine::ui::TextBMFont* score = nullptr;
+    if (change == Change::Score) {
+        score = engine::ui::TextBMFont::create("0", "common/font/battlestepcount.fnt");
+        score->setPosition(200, 1000);
+        scene->addChild(score, 6);
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(target);
+    {
+        engine::SdlRenderer renderer(software, target->format->format);
+        renderer.setOutput(640, 1136, {}, 1136);
+        director->setRenderer(&renderer);
+        // Settled: the looks that hold have their pictures.
+        for (int frame = 0; frame < 30; ++frame) {
+            director->setNeedsDrawing();
+            director->step(1.0f / 60);
+        }
+        int frame = 0;
+        for (auto _ : state) {
+            if (score)
+                score->setString(std::to_string(++frame));
+            if (whole)
+                director->setNeedsDrawing();
+            director->step(1.0f / 60);
+        }
+        director->setRenderer(nullptr);
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(target);
+    director->reset();
+}
+
+BENCHMARK(BM_DrawOneChange)
+    ->ArgNames({"change", "whole"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -290,8 +290,8 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
             // SDL starts a scaled copy that a clip cuts at another texel than the whole copy
             // would; a picture scaled whole for the frame, or triangles (which sample each pixel
             // where it lies), land the same however a frame is cut into parts.
-            Entry* scaled = from == &entry ? textures_.scaledForFrame(texture, entry, src, dw, dh)
-                                           : nullptr;
+            Entry* scaled =
+                from == &entry ? textures_.scaledForFrame(texture, entry, src, dw, dh) : nullptr;
             if (!scaled) {
                 addScaledGeometry(*from, src, dst, color);
                 return true;

@@ -71,8 +71,8 @@ SdlTextureCache::Entry* SdlTextureCache::scaledForFrame(const Texture& texture, 
     if (!surface || width <= 0 || height <= 0)
         return nullptr;
     const Uint32 own = base.opaque ? opaqueFormat_ : alphaFormat_;
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                         own ? own : surface->format->format);
+    SDL_Surface* scaled =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, own ? own : surface->format->format);
     if (!scaled)
         return nullptr;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
