@@ -32,11 +32,16 @@ using engine::Vec2;
 // A software renderer on a picture in memory, drawing as a window does: with pictures of their
 // own for the looks that hold, or (without) with SDL's own scaling, tinting and turning on every
 // copy, where a clip cuts the most.
+// `bars` pixels on either side are left to black bars, the picture drawn between them through
+// the renderer's viewport, as a window of another shape shows it.
 struct Canvas {
-    Canvas(int width, int height, bool pictures) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    Canvas(int width, int height, int bars, bool pictures) : width(width), height(height) {
+        surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width + 2 * bars, height, 32, SDL_PIXELFORMAT_RGBA32);
         sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (sdl) {
+            const SDL_Rect viewport{bars, 0, width, height};
+            SDL_RenderSetViewport(sdl, &viewport);
             renderer =
                 std::make_unique<engine::SdlRenderer>(sdl, pictures ? surface->format->format : 0);
         }
@@ -51,7 +56,7 @@ struct Canvas {
     Canvas& operator=(const Canvas&) = delete;
 
     void fitTo(const Director& director) {
-        renderer->setOutput(surface->w, surface->h, director.getVisibleOrigin(),
+        renderer->setOutput(width, height, director.getVisibleOrigin(),
                             director.getVisibleSize().height);
     }
     // How many pixels differ from `other`, the box holding them and the largest difference of a
@@ -91,6 +96,7 @@ struct Canvas {
         return d;
     }
 
+    int width, height;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer;
@@ -100,7 +106,8 @@ class DamageDrawTest;
 
 struct ScreenRun {
     const char* name;
-    int width, height;  // of the output
+    int width, height;  // of the picture
+    int bars;           // beside it on either side
     // Brings the game to its screen (frames drawn on the way are compared too) and plays it.
     std::function<void(DamageDrawTest&)> play;
 };
@@ -128,8 +135,8 @@ public:
     // From now on every frame is drawn through damage and compared with the whole frame.
     void watch() {
         const auto& [run, pictures] = GetParam();
-        damaged_ = std::make_unique<Canvas>(run.width, run.height, pictures);
-        whole_ = std::make_unique<Canvas>(run.width, run.height, pictures);
+        damaged_ = std::make_unique<Canvas>(run.width, run.height, run.bars, pictures);
+        whole_ = std::make_unique<Canvas>(run.width, run.height, run.bars, pictures);
         ASSERT_TRUE(damaged_->renderer && whole_->renderer) << SDL_GetError();
         ASSERT_TRUE(damaged_->renderer->keepsFrames());
         Director::getInstance()->setRenderer(damaged_->renderer.get());
@@ -210,31 +217,37 @@ TEST_P(DamageDrawTest, EveryFrameDrawnThroughDamageIsTheWholeFrame) {
 }
 
 const ScreenRun kRuns[] = {
-    {"title", 320, 568,
+    {"title", 320, 568, 0,
      [](DamageDrawTest& t) {
          t.launchFresh();
          t.watch();
          t.play(300);
      }},
-    {"level1", 640, 1136,
+    {"level1", 640, 1136, 0,
      [](DamageDrawTest& t) {
          t.openLevel(1);
          t.aimAndShoot(-200, 150, 40);
          t.play(150);
      }},
-    {"level1_small", 320, 568,
+    {"level1_small", 320, 568, 0,
      [](DamageDrawTest& t) {
          t.openLevel(1);
          t.aimAndShoot(150, -250, 30);
          t.play(120);
      }},
-    {"wheel", 320, 568,
+    {"level1_letterboxed", 320, 568, 40,
+     [](DamageDrawTest& t) {
+         t.openLevel(1);
+         t.aimAndShoot(100, -150, 20);
+         t.play(60);
+     }},
+    {"wheel", 320, 568, 0,
      [](DamageDrawTest& t) {
          t.openLevel(3);
          t.aimAndShoot(-120, 40, 20);
          t.play(200);
      }},
-    {"map_page", 320, 568,
+    {"map_page", 320, 568, 0,
      [](DamageDrawTest& t) {
          t.openMap(DamageDrawTest::Record{});
          t.watch();
@@ -244,13 +257,13 @@ const ScreenRun kRuns[] = {
          t.tapNode(next);
          t.play(150);
      }},
-    {"dialog", 320, 568,
+    {"dialog", 320, 568, 0,
      [](DamageDrawTest& t) {
          t.openLevel(1);
          t.pressKey(engine::KeyCode::Escape);
          t.play(90);
      }},
-    {"particles", 320, 568,
+    {"particles", 320, 568, 0,
      [](DamageDrawTest& t) {
          t.openLevel(1);
          auto* burst = dynamic_cast<engine::ParticleSystem*>(t.shown("Particle_bone"));
@@ -258,7 +271,7 @@ const ScreenRun kRuns[] = {
          burst->resetSystem();
          t.play(90);
      }},
-    {"editor", 320, 568,
+    {"editor", 320, 568, 0,
      [](DamageDrawTest& t) {
          t.openMap(DamageDrawTest::Record{});
          DataCenter::getInstance()->setPlayLevelID(5);
