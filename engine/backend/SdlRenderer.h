@@ -22,8 +22,9 @@ namespace engine {
 // consecutive ones of the same texture are sent in one call. Drawing in software, sprites drawn
 // within half a pixel of their texture's size are drawn at exactly that size on whole pixels,
 // which SDL copies without scaling; a look that stays the same, turned or not, gets a picture of
-// its own (see SdlTextureCache); a size that keeps changing is scaled with nearest sampling (one
-// pass), while pictures that keep turning are turned smoothly by SDL on every copy.
+// its own (see SdlTextureCache); a size that keeps changing is scaled with nearest sampling into
+// a picture for the frame and copied from it (a clip cuts that copy at the same texels as the
+// whole), while pictures that keep turning are turned smoothly by SDL on every copy.
 //
 // Drawing in software for frames (a window, a picture in memory), the output keeps the last
 // frame, so a frame may draw only where the picture changed: each damaged rectangle is cleared
