@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 
 class BuyBostterListener;
 class LevelConfig;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 
 // What the booster shop reports back to whoever opened it.
 class BuyBostterListener {

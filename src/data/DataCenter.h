@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "data/LevelConfig.h"
 #include "data/LevelData.h"
 

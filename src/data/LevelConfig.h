@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "data/LevelText.h"
 
 class BBubble;

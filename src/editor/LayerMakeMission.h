@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "editor/MissionGeometry.h"
 #include "editor/MissionGrid.h"
 #include "editor/MissionPalette.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "engine/core/Vec2.h"
 
 // Where the editor's grid cells lie in the board panel's space: bubble radius R, the panel's

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 
 // The editor's palette: entry n (1 to 12) offers the bubble type VALUES[n - 1]. The random
 // boards draw their colours from entries 1 to 5.

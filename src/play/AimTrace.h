@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "data/LevelConfig.h"
 #include "engine/core/Vec2.h"
 #include "play/AimRules.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "engine/scene/Sprite.h"
 
 // One bubble: a sprite that knows its type, whether it is iced, its points and its board cell.

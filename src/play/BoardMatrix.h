@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 
 // The board's cell store: 400 rows by 30 columns, row-major, a Pos naming (row, column). Every
 // read and write goes through at() and set(), which check the bounds: a cell outside the

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "data/LevelConfig.h"
 #include "play/BoardMatrix.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "data/BuyBostterListener.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Size.h"

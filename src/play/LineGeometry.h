@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "engine/core/Vec2.h"
 
 class LevelConfig;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "data/LevelConfig.h"
 #include "play/BoardRules.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "engine/core/Vec2.h"
 
 class LevelConfig;

@@ -1,6 +1,6 @@
 #include "play/SupplyRules.h"
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 
 namespace supply_rules {
 

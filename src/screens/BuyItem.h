@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 
 // One item of the booster shop, with its two offers and its pictures.
 struct BUY_ITEM {

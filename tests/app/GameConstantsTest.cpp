@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "PlistSheet.h"
 #include "ResourceFolderTest.h"
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/Texture.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 
 #include "engine/LogCapture.h"
 #include "engine/scene/Layer.h"

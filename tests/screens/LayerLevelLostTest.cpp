@@ -5,7 +5,7 @@
 #include <string>
 
 #include "DialogTest.h"
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "engine/audio/RecordingAudioEngine.h"

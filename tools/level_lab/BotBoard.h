@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "play/BoardMatrix.h"
 
 // The board as the bot sees it between two shots: the type in every cell (ice changes nothing

@@ -1,6 +1,6 @@
 #include "SaveSequence.h"
 
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "data/DataCenter.h"
 #include "engine/storage/KeyValueStore.h"
 

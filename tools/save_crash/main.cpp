@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "SaveSequence.h"
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "app/SaveFolder.h"
 #include "data/DataCenter.h"
 #include "engine/core/Log.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 #include "engine/EngineHarness.h"
 
 namespace engine {

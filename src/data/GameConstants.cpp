@@ -1,4 +1,4 @@
-#include "app/GameConstants.h"
+#include "data/GameConstants.h"
 
 const Bubble_IMG& findBubbleImg(int type) {
     for (const Bubble_IMG& row : BUBBLE_IMG_TABLE) {
