@@ -227,6 +227,35 @@ TEST_F(PlaySupplyTest, ThirdSlotOpensOnceAndTheExchangeGoesRound) {
               findNode(layer().getBoardPanel(), "Image_next_board2")->getPosition());
 }
 
+// With the third slot open and two shots left nothing waits in it: the exchange is the two-way
+// one, the cannon and the next slot trading places, and the empty third slot stays empty.
+TEST_F(PlaySupplyTest, WithTwoShotsLeftTheOpenThirdSlotSitsOutTheExchange) {
+    const std::string save =
+        R"({"currentLevel":30,"coinNum":0,"lifeNum":5,"bThreeExchangeCount":5})";
+    ASSERT_NE(play(level(9, {R, G, Y, B, R}, 3), save), nullptr);
+    tapBooster("Panel_exchange/Button_exchange");
+    ASSERT_NE(layer().getThirdBubble(), nullptr);
+    shootAt(80);
+    settle();
+    ASSERT_EQ(layer().getShotsLeft(), 2);
+    ASSERT_EQ(layer().getThirdBubble(), nullptr);
+    BBubble* a = layer().getShotBubble();
+    BBubble* b = layer().getNextBubble();
+    ASSERT_NE(b, nullptr);
+    const long before = played("music/BubbleExchange.mp3");
+
+    tapExchangeArea();
+    stepSeconds(0.35f);
+    EXPECT_EQ(played("music/BubbleExchange.mp3"), before + 1);
+    EXPECT_EQ(layer().getShotBubble(), b);
+    EXPECT_EQ(layer().getNextBubble(), a);
+    EXPECT_EQ(layer().getThirdBubble(), nullptr);
+    EXPECT_EQ(a->getPosition(),
+              findNode(layer().getBoardPanel(), "Image_next_board")->getPosition());
+    EXPECT_EQ(b->getPosition(), layer().cannonSlotPosition());
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_READY);
+}
+
 TEST_F(PlaySupplyTest, ABoosterBoughtInTheShopIsAppliedAtOnce) {
     ASSERT_NE(play(level(9, {R, Y})), nullptr);
     layer().buyBostterSuccess(BUY_ITEM_BUBBLE_BOX);
