@@ -55,8 +55,9 @@ TEST_F(JourneyExecutableTest, TitleLevelOneResultMapLevelTwo) {
                                            "61 ended 116.36 944.52\n"
                                            "240 tap @Button_nextlevel\n"
                                            "305 tap @Button_nextlevel\n";
-    std::vector<std::string> args = {"--headless",  "--lang",   "en", "--input",
-                                     "journey.txt", "--frames", "340"};
+    // The seed fixes how far the bonus shot flies, and so when the result shows.
+    std::vector<std::string> args = {"--headless", "--lang",   "en",  "--seed", "305441741",
+                                     "--input",    "journey.txt", "--frames", "340"};
     for (const Stop& stop : kStops) {
         const std::string frame = std::to_string(stop.frame);
         args.push_back("--screenshot");
