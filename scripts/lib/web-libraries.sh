@@ -16,7 +16,7 @@ web_cache_root() { echo "${BUBBLE_WEB_CACHE:-$HOME/.cache/bubble-web}"; }
 # Runs apt-get on the private sources (deb and deb-src) and lists.
 web_apt() {
   local root; root=$(web_cache_root)/apt
-  mkdir -p "$root/etc/sources.list.d" "$root/lists/partial"
+  mkdir -p "$root/etc/sources.list.d" "$root/lists/partial" "$root/cache/archives/partial"
   local list=$root/etc/sources.list parts=$root/etc/sources.list.d
   if [ ! -s "$list" ] && [ -z "$(ls -A "$parts")" ]; then
     # One-line and deb822 sources alike, each with its deb-src twin.
@@ -36,7 +36,8 @@ web_apt() {
   local tool=apt-get
   if [ "$1" = showsrc ]; then tool=apt-cache; fi
   "$tool" -o Dir::Etc::SourceList="$list" -o Dir::Etc::SourceParts="$parts" \
-    -o Dir::State::Lists="$root/lists" -o APT::Sandbox::User="$(id -un)" "$@"
+    -o Dir::State::Lists="$root/lists" -o Dir::Cache="$root/cache" \
+    -o APT::Sandbox::User="$(id -un)" "$@"
 }
 
 # "name=version ..." of the source packages as the private lists know them.
