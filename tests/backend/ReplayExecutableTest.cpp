@@ -81,7 +81,9 @@ protected:
         const auto recorded = storeOf(dir_ / "data");
         EXPECT_EQ(storeOf(replayed), recorded);
         ASSERT_TRUE(recorded.count("BUBBLE_DATA"));
-        EXPECT_NE(recorded.at("BUBBLE_DATA").find(R"("coinNum":17)"), std::string::npos)
+        // A window's late frames step further, so a slow machine may already have paid the
+        // win's coins by the end: the unlocked level tells the stored start apart.
+        EXPECT_NE(recorded.at("BUBBLE_DATA").find(R"("currentLevel":4,)"), std::string::npos)
             << "the session started from the stored progress: " << recorded.at("BUBBLE_DATA");
         EXPECT_NE(recorded.at("BUBBLE_DATA").find(R"("levelID":1,"playTimes":1)"),
                   std::string::npos)
