@@ -211,6 +211,7 @@ TEST_F(DamageTest, ASceneAnExposeAndAResizeDrawEverything) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        build();
         a->setPosition(a->getPosition() + Vec2(1, 0));
         c.change();
         step();
