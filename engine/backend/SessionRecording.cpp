@@ -7,11 +7,22 @@
 #include <sstream>
 
 #include "engine/core/FloatText.h"
+#include "engine/backend/WindowPlacement.h"
 #include "engine/input/KeyCode.h"
 
 namespace engine {
 
 namespace {
+
+constexpr const char* kSizeRule = "a size is from 100 x 100 to 16384 x 16384 pixels";
+
+// Within what a window of the game can be.
+bool isWindowSize(const Size& size) {
+    const auto within = [](float side) {
+        return side >= WindowPlacement::kSmallest && side <= WindowPlacement::kLargest;
+    };
+    return within(size.width) && within(size.height);
+}
 
 // The shortest text that reads back as the same float.
 std::string number(float value) {
@@ -177,8 +188,8 @@ private:
             Size size;
             if (!readPair(item, size.width, size.height, why))
                 return false;
-            if (size.width < 1 || size.height < 1) {
-                why = "a size is at least 1 x 1";
+            if (!isWindowSize(size)) {
+                why = kSizeRule;
                 return false;
             }
             frame_.size = size;
@@ -380,6 +391,10 @@ bool SessionRecording::parse(const std::string& text, SessionRecording& out, std
             if (out.lastFrame < out.frames.back().number)
                 return fail("the end comes before frame " +
                             std::to_string(out.frames.back().number));
+            if (out.lastFrame - out.frames.back().number > kMostFramesAfterTheLast)
+                return fail("the end comes " +
+                            std::to_string(out.lastFrame - out.frames.back().number) +
+                            " frames after the last frame line, more than a day of play");
             ended = true;
             continue;
         }
@@ -401,9 +416,8 @@ bool SessionRecording::parse(const std::string& text, SessionRecording& out, std
                 return fail("the clock is a whole number of seconds");
         } else if (item == "size") {
             if (words.size() != 3 || !readNumber(words[1], out.size.width) ||
-                !readNumber(words[2], out.size.height) || out.size.width < 1 ||
-                out.size.height < 1) {
-                return fail("the size is 'size WIDTH HEIGHT', at least 1 x 1");
+                !readNumber(words[2], out.size.height) || !isWindowSize(out.size)) {
+                return fail(std::string("the size is 'size WIDTH HEIGHT': ") + kSizeRule);
             }
         } else if (item == "options") {
             out.options = rest;

@@ -32,6 +32,9 @@ struct SessionRecording {
     static constexpr int kFormat = 1;
     // The first word of every recording.
     static constexpr const char* kMagic = "bubble-session";
+    // How long a recording may run on after its last frame line: a day of frames at 60 a
+    // second. A recording that ends later is refused as damaged.
+    static constexpr long kMostFramesAfterTheLast = 24L * 3600L * 60L;
 
     enum class Event { Background, Foreground };
     struct Frame {
@@ -62,9 +65,10 @@ struct SessionRecording {
     static std::string frameLine(const Frame& frame);
     static std::string endLine(long lastFrame);
 
-    // Reads a whole recording. False with "LINE: why" in `error` when a line is damaged, a
-    // header item is missing or repeated, frames go backwards, the last line is cut off or
-    // the end line is missing (a recording cut short).
+    // Reads a whole recording. False with "LINE: why" in `error` when a line is damaged (a
+    // size outside 100 to 16384 pixels among them), a header item is missing or repeated,
+    // frames go backwards, the end comes more than a day of frames after the last frame line,
+    // the last line is cut off or the end line is missing (a recording cut short).
     static bool parse(const std::string& text, SessionRecording& out, std::string& error);
 };
 

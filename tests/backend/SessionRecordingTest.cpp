@@ -167,6 +167,8 @@ TEST(SessionRecordingTest, ReadsBackWhatItWrites) {
 TEST(SessionRecordingTest, DamagedOrCutRecordingsAreRefusedAtTheirLine) {
     const std::string head =
         "bubble-session 1\nversion 1\nlang en\nseed 5\nclock 9\nsize 640 1136\noptions\n";
+    std::string smallHead = head;
+    smallHead.replace(smallHead.find("size 640"), 8, "size 99");
     struct Case {
         std::string text;
         std::string message;  // with its line number
@@ -201,6 +203,14 @@ TEST(SessionRecordingTest, DamagedOrCutRecordingsAreRefusedAtTheirLine) {
         {head + "1 step 0.1\nstore A b\nend 9\n", "9: 'store' belongs to the header"},
         {head + "1 step 0.1\n12 began 1 1\nend 9\n", "10: the end comes before frame 12"},
         {head + "1 step 0.1\nend 9\n10 began 1 1\n", "10: nothing may follow the end line"},
+        // Beyond what the game can have run: a window outside its limits, an end far past
+        // the last frame line.
+        {smallHead, "6: the size is 'size WIDTH HEIGHT': a size is from 100 x 100 to 16384"},
+        {head + "1 step 0.1\n5 size 640 16385\nend 9\n", "9: a size is from 100 x 100"},
+        {head + "1 step 0.1\n5 size 1e30 640\nend 9\n", "9: a size is from 100 x 100"},
+        {head + "1 step 0.1\n40 began 1 1\nend 5184041\n",
+         "10: the end comes 5184001 frames after the last frame line, more than a day"},
+        {head + "1 step 0.1\nend 9223372036854775807\n", "9: the end comes"},
         // Cut short: the last line broken off, or the end line missing.
         {head + "1 step 0.1\n30 began 1", "9: the line is cut off"},
         {head + "1 step 0.1\n30 began 1 1\n31 ended 1 1\n", "10: the recording stops without"},
@@ -218,6 +228,10 @@ TEST(SessionRecordingTest, DamagedOrCutRecordingsAreRefusedAtTheirLine) {
     std::string error;
     EXPECT_TRUE(SessionRecording::parse(
         "# a cut of a session\r\n" + head + "\n1 step 0.1 # late\r\nend 3\r\n", out, error))
+        << error;
+    // At the limits: the smallest and largest windows, a day of frames after the last line.
+    EXPECT_TRUE(SessionRecording::parse(head + "1 step 0.1 size 100 16384\nend 5184001\n", out,
+                                        error))
         << error;
 }
 
