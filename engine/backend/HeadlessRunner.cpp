@@ -3,12 +3,15 @@
 #include "engine/backend/ScriptPlayer.h"
 #include "engine/backend/SessionDriver.h"
 #include "engine/backend/SessionRecording.h"
+#include "engine/backend/StopSignals.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
 namespace engine {
 
 int HeadlessRunner::run(Application& application, const RunScript& script) {
+    const StopSignals stop;
     Director* director = Director::getInstance();
     if (!director->getView())
         director->setView(View::create());
@@ -22,6 +25,10 @@ int HeadlessRunner::run(Application& application, const RunScript& script) {
     SessionDriver session(script, application);
     long last = 0;  // the last frame run
     for (long frame = 1; !director->isEnding(); ++frame) {
+        if (stop.received() != 0) {
+            log("HEADLESS: stopped by signal %d before frame %ld", stop.received(), frame);
+            break;
+        }
         last = frame;
         player.queueInputFor(frame);
         const float step = session.beforeFrame(frame, kFrameTime);
@@ -32,7 +39,9 @@ int HeadlessRunner::run(Application& application, const RunScript& script) {
         if (player.isLastFrame(frame))
             break;
     }
-    return session.finish(last, player.finish());
+    const int status = session.finish(last, player.finish());
+    // Stopped from outside, as a tool says so: 128 and the signal.
+    return stop.received() != 0 ? 128 + stop.received() : status;
 }
 
 }  // namespace engine

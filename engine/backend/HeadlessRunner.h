@@ -12,8 +12,9 @@ public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
     // Puts a headless view into the director (unless one is set), launches the application and
-    // steps script.frames frames (0: until the director ends), playing the script. Returns the
-    // exit code: ScriptPlayer::finish().
+    // steps script.frames frames (0: until the director ends), playing the script. SIGINT or
+    // SIGTERM ends it before the next frame, as the game's own end would. Returns the exit
+    // code: ScriptPlayer::finish(), or 128 and the signal when one stopped the run.
     static int run(Application& application, const RunScript& script);
 };
 
