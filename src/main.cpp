@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/ImportCommand.h"
+#include "app/SaveFolder.h"
 #include "app/SessionFiles.h"
 #include "editor/DesignerMode.h"
 #include "engine/backend/HeadlessRunner.h"
@@ -82,6 +83,15 @@ int main(int argc, char** argv) {
     if (replaying && !options.fitToRecording(recording, script, error))
         return usageError(error);
 
+    // A second copy of the game with a window brings the running one's to the front and ends,
+    // as a desktop application does; where it cannot, it plays on and says it will not save.
+    if (!options.headless && !replaying &&
+        SaveFolder::bringRunningGameToFront(engine::Device::getDataDirectory())) {
+        std::fputs("bubble: the game is already running on this data folder; its window is in "
+                   "front\n",
+                   stderr);
+        return 0;
+    }
     DesignerMode::setEnabled(options.designer);
     if (!options.lang.empty())
         engine::Device::setLanguageOverride(options.lang);

@@ -1,5 +1,6 @@
 #include "engine/backend/HeadlessRunner.h"
 
+#include "engine/backend/FrontDoor.h"
 #include "engine/backend/ScriptPlayer.h"
 #include "engine/backend/SessionDriver.h"
 #include "engine/backend/SessionRecording.h"
@@ -30,6 +31,7 @@ int HeadlessRunner::run(Application& application, const RunScript& script) {
             break;
         }
         last = frame;
+        FrontDoor::getInstance().serve(nullptr);  // no window to bring to the front
         player.queueInputFor(frame);
         const float step = session.beforeFrame(frame, kFrameTime);
         // A stopped frame loop still counts its frames, as wall time would pass in a window.

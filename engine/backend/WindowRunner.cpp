@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "engine/backend/FrameClock.h"
+#include "engine/backend/FrontDoor.h"
 #include "engine/backend/ScriptPlayer.h"
 #include "engine/backend/SessionDriver.h"
 #include "engine/backend/SdlInput.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/backend/SdlWindowView.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -126,6 +128,8 @@ int WindowRunner::run(Application& application, const RunScript& script) {
     auto* view = dynamic_cast<SdlWindowView*>(director->getView());
     if (!view) {
         log("WINDOW: the application has no window to run in");
+        // No frame runs to let go of what the launch made and handed to the pool.
+        AutoreleasePool::getInstance().clear();
         return 1;
     }
     RefPtr<SdlWindowView> keep(view);
@@ -150,7 +154,14 @@ int WindowRunner::run(Application& application, const RunScript& script) {
     double nextReport = started + 1.0;
     bool open = true;
     long frame = 0;
+    // A second copy of the game asking for this one's window gets it restored and in front.
+    const auto raise = [view] {
+        SDL_RestoreWindow(view->getWindow());
+        SDL_RaiseWindow(view->getWindow());
+        return true;
+    };
     while (open && !director->isEnding()) {
+        FrontDoor::getInstance().serve(raise);
         SDL_Event event;
         while (open && SDL_PollEvent(&event)) open = loop.handle(event);
         if (!open || director->isEnding())

@@ -22,6 +22,7 @@
 #include "engine/scene/View.h"
 #include "engine/schedule/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
+#include "screens/LayerNotSaving.h"
 #include "services/DesktopHost.h"
 #include "services/JsonlAnalyticsSink.h"
 #include "services/MobClickCpp.h"
@@ -48,9 +49,11 @@ void AppDelegate::installPlatformServices() {
     const bool haveFolder = engine::Device::ensureDataDirectory();
     const std::string folder = engine::Device::getDataDirectory();
     if (services_.fileStore) {
-        if (!haveFolder || saveFolder_.open(folder) == SaveFolder::Opened::InMemory) {
+        const SaveFolder::Opened opened =
+            haveFolder ? saveFolder_.open(folder) : SaveFolder::Opened::InMemory;
+        if (opened == SaveFolder::Opened::InMemory)
             engine::log("APP: the save stays in memory for this run");
-        }
+        secondCopy_ = opened == SaveFolder::Opened::SecondGame;
     }
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     if (storeStart_)
@@ -98,6 +101,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     DataCenter::getInstance()->loadData();
 
     engine::Scene* scene = LayerStart::createScene();
+    // A copy that saves nothing says so before play starts.
+    if (secondCopy_ && scene)
+        scene->addChild(LayerNotSaving::create(), kNoticeZOrder);
 
     director->getScheduler()->schedule([](float dt) { umeng::MobClickCpp::mainloop(dt); },
                                        analyticsTicker_.get(), 0.0f, false, kAnalyticsTickKey);

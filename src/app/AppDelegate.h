@@ -67,8 +67,12 @@ public:
 private:
     void installPlatformServices();
 
+    // Above the title's own dialogs.
+    static constexpr int kNoticeZOrder = 1000;
+
     Services services_;
     SaveFolder saveFolder_;
+    bool secondCopy_ = false;  // another run holds the data folder: this one saves nothing
     int startLevel_ = 0;
     StoreValues* storeCopy_ = nullptr;
     const StoreValues* storeStart_ = nullptr;

@@ -1,6 +1,7 @@
 #include "screens/DialogLayout.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/input/EventDispatcher.h"
@@ -64,6 +65,17 @@ engine::ui::Widget* DialogLayout::touchableEntry(engine::Node* parent, const cha
 void DialogLayout::setText(engine::Node* parent, const char* name, const char* key,
                            const std::string& file) {
     BubbleLanguage::changeLanguage(child<engine::ui::Text>(parent, name, file), key);
+}
+
+void DialogLayout::onTap(engine::ui::Widget* widget, std::function<void()> action) {
+    if (widget == nullptr)
+        return;
+    widget->setTouchEnabled(true);
+    widget->addTouchEventListener(
+        [action = std::move(action)](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (touchEnded(type))
+                action();
+        });
 }
 
 void DialogLayout::onKeys(engine::Node* node, std::initializer_list<engine::KeyCode> keys,

@@ -65,6 +65,9 @@ struct DialogLayout {
             });
     }
 
+    // Runs `action` when a touch on `widget` ends on it (nothing when the widget is null).
+    static void onTap(engine::ui::Widget* widget, std::function<void()> action);
+
     // Runs `action` when one of `keys` is pressed while `node` (the dialog's modal root, or
     // something drawn above it) is on the top dialog shown; nothing when the node is null.
     static void onKeys(engine::Node* node, std::initializer_list<engine::KeyCode> keys,

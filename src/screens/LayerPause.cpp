@@ -37,13 +37,7 @@ bool LayerPause::init() {
     auto* plate = DialogLayout::child<engine::ui::Widget>(layout.popup, "Panel_paused", kLayout);
     DialogLayout::setText(plate, "Text_paused", kTextKey, kLayout);
     DialogLayout::setText(plate, "Text_resume", kResumeTextKey, kLayout);
-    if (plate != nullptr) {
-        plate->setTouchEnabled(true);
-        plate->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-            if (DialogLayout::touchEnded(type))
-                playOn();
-        });
-    }
+    DialogLayout::onTap(plate, [this] { playOn(); });
     DialogLayout::onKeys(layout.panelRoot,
                          {engine::KeyCode::P, engine::KeyCode::Escape, engine::KeyCode::PadStart,
                           engine::KeyCode::PadB},

@@ -67,6 +67,14 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
     {"TEXT_HELP_ROTATE", "Bubbles rotate by\n shooting", "射中泡泡\n它们就会转动",
      "射中泡泡\n它們就會轉動", "버블을 맞히면\n빙글 돌아요", "バブルに当てると\nくるっと回る"},
     // The pause and the keys on the title screen's help.
+    // Over the title of a second copy of the game, which saves nothing.
+    {"TEXT_NOT_SAVING", "The game is already open\nin another window.\nThis copy will not save.",
+     "游戏已经在\n另一个窗口打开。\n这里的进度不会保存。",
+     "遊戲已經在\n另一個視窗開啟。\n這裡的進度不會儲存。",
+     "게임이 이미 다른 창에서\n열려 있어요.\n이 창은 저장되지 않아요.",
+     "ゲームはすでに別のウィンドウで\n開いています。\nここでは保存されません。"},
+    {"TEXT_NOT_SAVING_PLAY", "Tap here to play without saving", "点这里继续玩（不保存）",
+     "點這裡繼續玩（不儲存）", "여기를 탭하면 저장 없이 계속", "タップして保存せずに遊ぶ"},
     {"TEXT_PAUSED", "Paused", "已暂停", "已暫停", "일시 정지", "一時停止"},
     {"TEXT_PAUSED_RESUME", "Tap here to play on", "点这里继续", "點這裡繼續", "여기를 탭하면 계속",
      "ここをタップでつづける"},

@@ -10,13 +10,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
@@ -158,6 +162,46 @@ protected:
         o.out = slurp(dir_ / "out.txt");
         o.err = slurp(dir_ / "err.txt");
         return o;
+    }
+
+    // Starts `bubble args` in the test's folder and returns at once: its pid. Its standard
+    // error goes to `errFile` there, its output nowhere.
+    pid_t start(const std::vector<std::string>& args, const std::string& errFile) {
+        std::vector<std::string> words = {binary_.string()};
+        words.insert(words.end(), args.begin(), args.end());
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::vector<char*> argv;
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            if (chdir(dir_.c_str()) != 0 || !std::freopen(errFile.c_str(), "w", stderr) ||
+                !std::freopen("/dev/null", "w", stdout))
+                _exit(127);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+    // Whether `check` holds within a minute: for real processes, which run on their own time.
+    template <typename Check>
+    static bool within(const Check& check) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!check()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+    // Waits (a minute at most) for a process `start` made to end by itself; its status, or -1
+    // when it had to be killed.
+    static int waitFor(pid_t pid) {
+        int status = 0;
+        if (within([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+            return status;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
     }
 
     fs::path binary_;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ExecutableFixture.h"
 #include "app/SaveFolder.h"
@@ -123,6 +126,94 @@ TEST_F(SaveFolderExecutableTest, ASecondGameOnTheFolderSaysSoAndLeavesTheFirstsS
     const blackbox::Outcome later = startLevel();
     EXPECT_EQ(lines(later.err, "another game is running"), 0u) << later.err;
     EXPECT_NE(stored("BUBBLE_DATA"), firsts);
+}
+
+// For runs in a window under Xvfb: the display client libraries leave allocations behind
+// under the leak checker that are not ours.
+std::string windowUnderXvfb() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return "env -u SDL_VIDEODRIVER " +
+           blackbox::quoted("ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0") +
+           " xvfb-run -a -s '-screen 0 1280x1400x24'";
+}
+
+bool haveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+// A second copy where the running game cannot come to the front (it runs headless, or the
+// copy is headless itself) plays on, and its title says in the player's language, before
+// play starts, that it will not save (the test above shows it writes nothing).
+TEST_F(SaveFolderExecutableTest, ASecondCopyThatCannotBringTheFirstForwardSaysItWillNotSave) {
+    const pid_t first = start({"--headless", "--data-dir", "data", "--frames", "100000000"},
+                              "first.txt");
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(within([&] { return fs::exists(dir_ / "data" / "bubble.front"); }))
+        << blackbox::slurp(dir_ / "first.txt");
+    const struct {
+        std::string prefix;
+        const char* lang;
+        const char* text;
+        const char* said;
+    } copies[] = {
+        {"", "en", "The game is already open\\nin another window.\\nThis copy will not save.",
+         "this one starts from its save and saves nothing"},
+        {"", "ko", "게임이 이미 다른 창에서", "saves nothing"},
+        {"window", "ja", "ゲームはすでに別のウィンドウで",
+         "cannot come to the front here (it has no window)"},
+    };
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.lang);
+        const bool window = !copy.prefix.empty();
+        if (window && !haveXvfb())
+            continue;
+        std::vector<std::string> args = {"--frames", "30", "--lang", copy.lang, "--dump",
+                                         "30:second.json"};
+        if (!window)
+            args.insert(args.begin(), "--headless");
+        const blackbox::Outcome o = run(args, window ? windowUnderXvfb() : "");
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_NE(o.err.find(copy.said), std::string::npos) << o.err;
+        const std::string dump = blackbox::slurp(dir_ / "second.json");
+        EXPECT_NE(dump.find("\"name\": \"NotSavingLayer\""), std::string::npos);
+        EXPECT_NE(dump.find(copy.text), std::string::npos) << dump.substr(0, 300);
+    }
+    kill(first, SIGTERM);
+    EXPECT_NE(waitFor(first), -1);
+    // With the first game gone the next one saves and shows no such word.
+    const blackbox::Outcome alone = run({"--headless", "--frames", "30", "--dump", "30:alone.json"});
+    EXPECT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_EQ(blackbox::slurp(dir_ / "alone.json").find("NotSavingLayer"), std::string::npos);
+}
+
+// The desktop's way: a second window of the game on the same display brings the running
+// game's window to the front and ends at once, writing nothing.
+TEST_F(SaveFolderExecutableTest, ASecondWindowBringsTheRunningGameForwardAndEnds) {
+    if (!haveXvfb())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string game = blackbox::quoted(binary_.string());
+    std::ofstream(dir_ / "two.sh")
+        << game << " --data-dir data --frames 100000 2>first.txt &\n"
+        << "first=$!\n"
+        << "for i in $(seq 1000); do [ -S data/bubble.front ] && break; sleep 0.05; done\n"
+        << game << " --data-dir data --frames 600 --dump 600:second.json 2>second.txt\n"
+        << "echo $? >second.code\n"
+        << "kill $first; wait $first\n";
+    const int status =
+        std::system(("cd " + blackbox::quoted(dir_.string()) + " && " + windowUnderXvfb() +
+                     " sh two.sh >/dev/null 2>&1")
+                        .c_str());
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(blackbox::slurp(dir_ / "second.code"), "0\n");
+    EXPECT_NE(blackbox::slurp(dir_ / "second.txt").find("its window is in front"),
+              std::string::npos)
+        << blackbox::slurp(dir_ / "second.txt");
+    EXPECT_FALSE(fs::exists(dir_ / "second.json")) << "the second copy played";
+    EXPECT_NE(blackbox::slurp(dir_ / "first.txt").find("brought it to the front"),
+              std::string::npos)
+        << blackbox::slurp(dir_ / "first.txt");
+    EXPECT_EQ(blackbox::slurp(dir_ / "second.txt").find("APP:"), std::string::npos)
+        << "the second copy opened the save";
 }
 
 }  // namespace

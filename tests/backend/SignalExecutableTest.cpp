@@ -6,11 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <string>
-#include <thread>
 
 #include "ExecutableFixture.h"
 
@@ -20,54 +17,26 @@ using blackbox::Outcome;
 using blackbox::slurp;
 namespace fs = std::filesystem;
 
-class SignalExecutableTest : public blackbox::ExecutableFixture {
-protected:
-    // Starts a headless run that would last for hours, recording the session; its pid.
-    pid_t startLongRun() {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir_.c_str()) != 0 || !std::freopen("err.txt", "w", stderr) ||
-                !std::freopen("out.txt", "w", stdout))
-                _exit(127);
-            execl(binary_.c_str(), "bubble", "--headless", "--data-dir", "data", "--level", "1",
-                  "--frames", "100000000", "--record", "session.txt", "--screenshot",
-                  "99999999:never.png", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        return pid;
-    }
-    // Whether `check` holds within a minute (a real process runs on its own time).
-    template <typename Check>
-    static bool within(const Check& check) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!check()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
-};
+class SignalExecutableTest : public blackbox::ExecutableFixture {};
 
 TEST_F(SignalExecutableTest, AHeadlessRunEndsCleanlyOnTermAndInt) {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         fs::remove_all(dir_ / "data");
         fs::remove(dir_ / "session.txt");
-        const pid_t pid = startLongRun();
+        // A run that would last for hours.
+        const pid_t pid = start({"--headless", "--data-dir", "data", "--level", "1", "--frames",
+                                 "100000000", "--record", "session.txt", "--screenshot",
+                                 "99999999:never.png"},
+                                "err.txt");
         ASSERT_GT(pid, 0);
         // Under way: the recording's header is written once the game has launched.
         const bool started = within(
             [&] { return slurp(dir_ / "session.txt").find("\n1 step ") != std::string::npos; });
         EXPECT_TRUE(started) << slurp(dir_ / "err.txt");
         kill(pid, signal);
-        int status = 0;
-        const bool ended = within([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-        if (!ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-        ASSERT_TRUE(ended) << "still running after the signal";
+        const int status = waitFor(pid);
+        ASSERT_NE(status, -1) << "still running after the signal";
         ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         const std::string err = slurp(dir_ / "err.txt");
