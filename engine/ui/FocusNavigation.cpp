@@ -45,7 +45,8 @@ std::optional<std::size_t> nearestInDirection(const std::vector<Rect>& boxes, st
         const bool inLine =
             horizontal ? box.getMinY() < start.getMaxY() && start.getMinY() < box.getMaxY()
                        : box.getMinX() < start.getMaxX() && start.getMinX() < box.getMaxX();
-        const float score = inLine ? along : along + 2.0f * across;
+        // In line, the one straight ahead of the middle breaks a tie.
+        const float score = inLine ? along + 0.1f * across : along + 2.0f * across;
         if (!best || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             best = i;
             bestInLine = inLine;

@@ -89,6 +89,35 @@ TEST_P(KeyboardAndPadExecutableTest, AReturningPlayersTitleMapInfoPanelAndLevelT
     EXPECT_EQ(record["levels"][0]["tryTimes"].GetInt(), 1);
 }
 
+// A session played on the pad is recorded with its pad lines and replays to the same shot.
+TEST_F(KeyboardAndPadExecutableTest, PadSessionsAreRecordedAndReplayed) {
+    std::ofstream(dir_ / "input.txt")
+        << "30 pad a\n120 padaxis leftx -0.8\n135 padaxis leftx 0.1\n150 pad a\n";
+    const blackbox::Outcome recorded =
+        run({"--headless", "--lang", "en", "--input", "input.txt", "--frames", "260", "--record",
+             "session.txt", "--dump", "145:played.json"});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const std::string session = blackbox::slurp(dir_ / "session.txt");
+    for (const char* line : {"\n30 paddown a\n", "\n31 padup a\n", "\n120 padaxis leftx -0.8\n",
+                             "\n135 padaxis leftx 0.1\n", "\n150 paddown a\n"}) {
+        EXPECT_NE(session.find(line), std::string::npos) << line << session;
+    }
+    const blackbox::Outcome replayed = run({"--headless", "--replay", "session.txt", "--dump",
+                                            "145:aimed.json", "--dump", "260:replayed.json"},
+                                           "", false);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    const rapidjson::Document played = dump("played.json");
+    const rapidjson::Document replay = dump("aimed.json");
+    EXPECT_EQ(field(findIn(dump("replayed.json"), "Label_left_bubble"), "text"), "26");
+    // The stick turned the aim before the shot, the same way both times.
+    const rapidjson::Value* cannon = findIn(played, "Image_cannon");
+    const rapidjson::Value* cannonAgain = findIn(replay, "Image_cannon");
+    ASSERT_NE(cannon, nullptr);
+    ASSERT_NE(cannonAgain, nullptr);
+    EXPECT_LT((*cannon)["rotation"].GetDouble(), -5.0);
+    EXPECT_EQ((*cannon)["rotation"].GetDouble(), (*cannonAgain)["rotation"].GetDouble());
+}
+
 INSTANTIATE_TEST_SUITE_P(NoMouse, KeyboardAndPadExecutableTest, ::testing::ValuesIn(kWays),
                          [](const ::testing::TestParamInfo<Way>& info) {
                              return std::string(info.param.name);

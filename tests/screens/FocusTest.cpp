@@ -143,6 +143,19 @@ TEST_F(FocusTest, KeysMoveTheFocusOnEachScreen) {
         {"map", KeyCode::Down, false, "level 32", "Button_next"},
         {"map", KeyCode::Left, false, "Button_next", "Button_previous"},
         {"map", KeyCode::Up, false, "Button_previous", "level 29"},
+        {"info panel", KeyCode::Up, false, "Button_nextlevel", "Button_close"},
+        {"info panel", KeyCode::Down, false, "Button_close", "Button_nextlevel"},
+        {"info panel", KeyCode::Tab, false, "Button_nextlevel", "Button_close"},
+        {"shop", KeyCode::Down, false, "Button_item1", "Button_item2"},
+        {"shop", KeyCode::Up, false, "Button_item2", "Button_item1"},
+        {"shop", KeyCode::Up, false, "Button_item1", "Button_close"},
+        {"map menu", KeyCode::Down, false, "Image_main_bg", "Image_fb_bg"},
+        {"map menu", KeyCode::PadDown, false, "Image_fb_bg", "Image_exit"},
+        {"map menu", KeyCode::Down, false, "Image_exit", "Button_music"},
+        {"map menu", KeyCode::Left, false, "Button_music", "Button_rate"},
+        {"map menu", KeyCode::Right, false, "Button_rate", "Button_music"},
+        {"map menu", KeyCode::Right, false, "Button_music", "Button_effect"},
+        {"map menu", KeyCode::Tab, false, "Button_effect", "Button_close"},
     };
     std::string screen;
     for (const Move& m : moves) {
@@ -154,8 +167,18 @@ TEST_F(FocusTest, KeysMoveTheFocusOnEachScreen) {
             SetUp();
             if (screen == "title") {
                 launchFresh();
-            } else {
+            } else if (screen == "map") {
                 openMap(record(22, 3));
+            } else {
+                openMap(record(2, 3));
+                if (screen == "info panel") {
+                    map()->showLevel(2);
+                } else if (screen == "shop") {
+                    SceneManager::getInstance()->showBostter(nullptr, BUY_ITEM_RAINBOW);
+                } else {
+                    map()->menuButtonCallback(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+                }
+                settle();
             }
             showFocus();
         }
