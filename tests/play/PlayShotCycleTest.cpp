@@ -227,17 +227,18 @@ TEST_F(PlayShotCycleTest, ABoneFliesToItsCounterAndALooseBubbleFalls) {
     ASSERT_TRUE(loose);
     const float hung = loose->getPositionY();
     flyTo(cellOf(0, 2));
-    BBubble* flying = nullptr;
+    // Held, so it can be looked at after it is gone from the layer.
+    engine::RefPtr<BBubble> flying;
     float lowest = hung;
     int fallFrames = 0;
-    for (int f = 0; f < 30 && flying == nullptr; ++f) {
+    for (int f = 0; f < 30 && !flying; ++f) {
         step();
         for (engine::Node* child : layer().getChildren()) {
             if (auto* b = dynamic_cast<BBubble*>(child); b && b->getBubbleType() == BUBBLE_BONE_FLYING)
                 flying = b;
         }
     }
-    ASSERT_NE(flying, nullptr);
+    ASSERT_TRUE(flying);
     const engine::Vec2 from = flying->getPosition();
     const engine::Vec2 counter = [this] {
         engine::Node* icon = findNode(game(), "Panel_top/Image_bone");
