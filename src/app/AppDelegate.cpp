@@ -98,6 +98,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // An installed game keeps its res/ in the data folder of its prefix instead.
     engine::FileUtils::getInstance().addSearchPath(kInstalledResourceFolder);
 
+    DataCenter::getInstance()->setShopOpener([](BuyBostterListener* listener, _BUY_ITEM_TYPE item) {
+        SceneManager::getInstance()->showBostter(listener, item);
+    });
     DataCenter::getInstance()->loadData();
 
     engine::Scene* scene = LayerStart::createScene();

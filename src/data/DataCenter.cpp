@@ -8,14 +8,13 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "app/SceneManager.h"
 #include "data/JsonRead.h"
 #include "data/LevelText.h"
+#include "data/PlainMaths.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
-#include "screens/Tools.h"
 #include "services/HostActivity.h"
 #include "services/MobClickCpp.h"
 
@@ -100,7 +99,7 @@ DataCenter::~DataCenter() = default;
 
 int DataCenter::chooseLanguage() {
     const int code = engine::Device::getLanguageCode();
-    if (code == 1 && Tools::isTWChinese()) {
+    if (code == 1 && plain_maths::isTWChinese()) {
         return 19;
     }
     return code;
@@ -641,7 +640,7 @@ bool DataCenter::tryMoreThanOneLife(BuyBostterListener* listener) {
 }
 
 void DataCenter::justBuyLife() {
-    SceneManager::getInstance()->showBostter(nullptr, BUY_ITEM_LIFE);
+    openShop(nullptr, BUY_ITEM_LIFE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -685,8 +684,14 @@ void DataCenter::addBooster(int& count, int amount) {
     saveData();
 }
 
+void DataCenter::setShopOpener(ShopOpener opener) {
+    m_shopOpener = std::move(opener);
+}
+
 bool DataCenter::openShop(BuyBostterListener* listener, _BUY_ITEM_TYPE item) {
-    SceneManager::getInstance()->showBostter(listener, item);
+    if (m_shopOpener) {
+        m_shopOpener(listener, item);
+    }
     return false;
 }
 

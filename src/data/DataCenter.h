@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -110,6 +111,10 @@ public:
     int getRecoverTime();
     bool consumeOneLife();
     void recoverAllLife();
+    // How the booster shop opens on an item; the app hands it over at start-up (until then, and
+    // with none, a try that needs the shop opens nothing).
+    using ShopOpener = std::function<void(BuyBostterListener* listener, _BUY_ITEM_TYPE item)>;
+    void setShopOpener(ShopOpener opener);
     bool tryMoreThanOneLife(BuyBostterListener* listener);
     void justBuyLife();
 
@@ -149,9 +154,10 @@ private:
     static int newStars(int best, int stars);
     void addBooster(int& count, int amount);
     // Opens the booster shop on the item; always false, the answer of a refused try.
-    static bool openShop(BuyBostterListener* listener, _BUY_ITEM_TYPE item);
+    bool openShop(BuyBostterListener* listener, _BUY_ITEM_TYPE item);
     static int chooseLanguage();
 
+    ShopOpener m_shopOpener;
     bool m_editMode = false;
     int m_playLevel = 0;
     std::map<int, std::unique_ptr<LevelConfig>> m_levelConfigs;

@@ -1,6 +1,6 @@
 #include "play/AimRules.h"
 
-#include "screens/Tools.h"
+#include "data/PlainMaths.h"
 
 namespace aim_rules {
 
@@ -12,7 +12,7 @@ bool isOutOfAngle(float angle) {
 float cannonRotation(engine::Vec2 cannon, engine::Vec2 point) {
     if (point.x == cannon.x && point.y > cannon.y)
         return 0.0f;
-    return 90.0f - Tools::getAngleDu(cannon, point);
+    return 90.0f - plain_maths::getAngleDu(cannon, point);
 }
 
 float dotScale(int index, int pulse) {

@@ -6,10 +6,10 @@
 
 #include "data/GameConstants.h"
 #include "data/LevelConfig.h"
+#include "data/PlainMaths.h"
 #include "engine/core/Vec2.h"
 #include "play/AimRules.h"
 #include "play/BoardRules.h"
-#include "screens/Tools.h"
 
 // What an aim line found, in either board mode, and the steps both modes trace alike: steps of
 // one radius, the side walls mirroring the direction, a stop once a bubble is struck or comes
@@ -39,7 +39,7 @@ struct AimTrace {
     void addFreeStep(engine::Vec2 p, engine::Vec2 e) {
         ++steps;
         if (steps <= kMaxDots)
-            dots.push_back(AimDot{(p + e) / 2.0f, 90.0f - Tools::getAngleDu(p, e)});
+            dots.push_back(AimDot{(p + e) / 2.0f, 90.0f - plain_maths::getAngleDu(p, e)});
     }
 
     // The step's end `e` beyond a side wall, moved back onto it along the way from `p`; the

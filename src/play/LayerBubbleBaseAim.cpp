@@ -1,5 +1,6 @@
 // Aiming and shooting: the touch hooks, the aim line and firing.
 #include "audio/AudioManager.h"
+#include "data/PlainMaths.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
@@ -10,7 +11,6 @@
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
 #include "play/LayerBubbleBase.h"
-#include "screens/Tools.h"
 
 namespace {
 // Shared by every play layer and never reset, so the big dots go on where they were.
@@ -70,7 +70,7 @@ void LayerBubbleBase::aimAt(engine::Vec2 point) {
 
 void LayerBubbleBase::fireAt(engine::Vec2 point) {
     const engine::Vec2 cannonAt = cannon->getPosition();
-    if (isOutOfAngle(Tools::getAngle(cannonAt, point))) {
+    if (isOutOfAngle(plain_maths::getAngle(cannonAt, point))) {
         rotateCannon(0);
         return;
     }
@@ -137,7 +137,7 @@ bool LayerBubbleBase::isOutOfAngle(float angle) {
 
 void LayerBubbleBase::drawLines(engine::Vec2 point) {
     const engine::Vec2 cannonAt = cannon->getPosition();
-    const float angle = Tools::getAngle(cannonAt, point);
+    const float angle = plain_maths::getAngle(cannonAt, point);
     if (isOutOfAngle(angle) || shotBubble == nullptr)
         return;
     rotateCannon(aim_rules::cannonRotation(cannonAt, point));
@@ -163,10 +163,10 @@ void LayerBubbleBase::shootBuuble() {
     praiseCount = 0;
     closestDistance = 0;
     AudioManager::getInstance()->playEffectBubbleShootShoot();
-    lastShotTime = Tools::getcurrTime();
+    lastShotTime = plain_maths::getcurrTime();
     showDogi(DOGI_AM_SHOOT);
     --shotsLeft;
-    shotsLeftLabel->setString(Tools::numberFormat(static_cast<unsigned long>(shotsLeft)));
+    shotsLeftLabel->setString(plain_maths::numberFormat(static_cast<unsigned long>(shotsLeft)));
     setGameStatus(GAME_STATUS_SHOOTING);
     shotBubble->setLocalZOrder(10);
     auto frame = [this](const char* name) {

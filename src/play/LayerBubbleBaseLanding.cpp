@@ -1,6 +1,7 @@
 // Landing, matching, clearing and dropping: how a shot comes to rest and what it takes with it.
 
 #include "audio/AudioManager.h"
+#include "data/PlainMaths.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeOut.h"
@@ -17,7 +18,6 @@
 #include "play/BoardRules.h"
 #include "play/LayerBubbleBase.h"
 #include "play/ShotRules.h"
-#include "screens/Tools.h"
 
 namespace {
 // A shot settles at this speed, in units a second.
@@ -70,7 +70,7 @@ void LayerBubbleBase::checkIceNeighbor(BBubble* bubble) {
         return;
     for (Pos n : getAllNeighborBubbleNotNull(bubble->getPos())) {
         BBubble* neighbour = board.at(n);
-        if (neighbour->getICE() && !Tools::isContainsBubble(iceList, neighbour))
+        if (neighbour->getICE() && !plain_maths::contains(iceList, neighbour))
             iceList.push_back(neighbour);
     }
 }
@@ -252,7 +252,7 @@ void LayerBubbleBase::dropBubble(BBubble* bubble) {
         bubble->runAction(engine::Sequence::createWithVector(steps));
     }
 
-    if (Tools::isContainsBubble(bubbleList, bubble)) {
+    if (plain_maths::contains(bubbleList, bubble)) {
         // Only the drops a shot counted count down: a discarded bubble was never counted, and
         // the win finale drops with no count, so neither reaches the shot's end again.
         const bool counted = !bubble->discarded && pendingDrops > 0;

@@ -30,7 +30,6 @@
 #include "screens/LayerLevelLost.h"
 #include "screens/LayerLevelWin.h"
 #include "screens/Refusal.h"
-#include "screens/Tools.h"
 #include "text/BubbleLanguage.h"
 
 void LayerBubbleBase::checkWin() {

@@ -3,6 +3,7 @@
 
 #include "audio/AudioManager.h"
 #include "data/LevelConfig.h"
+#include "data/PlainMaths.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/FadeOut.h"
 #include "engine/action/RemoveSelf.h"
@@ -18,7 +19,6 @@
 #include "play/BBubble.h"
 #include "play/LayerBubbleBase.h"
 #include "play/ScoreRules.h"
-#include "screens/Tools.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void LayerBubbleBase::clearBubble(BBubble* bubble) {
         boneReachedCounter();
     if (!bubble->discarded) {
         auto* label = engine::BitmapLabel::create(
-            Tools::numberFormat(static_cast<unsigned long>(std::max(0, bubble->getWinScore()))),
+            plain_maths::numberFormat(static_cast<unsigned long>(std::max(0, bubble->getWinScore()))),
             kPopupFont);
         boardPanel->addChild(label, 12);
         const bool ownPosition =
@@ -106,7 +106,7 @@ void LayerBubbleBase::addScore(int points, engine::Vec2 position) {
         }
     }
 
-    scoreLabel->setString(Tools::numberFormat(score));
+    scoreLabel->setString(plain_maths::numberFormat(score));
     const float percent = score_rules::barPercent(score, levelConfig->getMaxScore());
     scoreBar->setPercent(percent);
     stars = score_rules::starsFor(percent, stars);

@@ -6,6 +6,7 @@
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "data/LevelConfig.h"
+#include "data/PlainMaths.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
@@ -106,7 +107,7 @@ bool LayerBubbleBase::initLayout() {
     shotsLeft = levelConfig->getMaxUseBubble();
     shotsLeftLabel = dynamic_cast<engine::ui::TextBMFont*>(find(bubble_scene::kShotsLeft));
     shotsLeftLabel->setString(
-        Tools::numberFormat(static_cast<unsigned long>(std::max(0, shotsLeft))));
+        plain_maths::numberFormat(static_cast<unsigned long>(std::max(0, shotsLeft))));
     shotsLeftLabel->setLocalZOrder(13);
 
     exchangeArea = find(bubble_scene::kExchangeArea);
@@ -181,10 +182,10 @@ void LayerBubbleBase::dogIdle(float) {
     if (gameStatus != GAME_STATUS_READY)
         return;
     if (lastShotTime == 0) {
-        lastShotTime = Tools::getcurrTime();
+        lastShotTime = plain_maths::getcurrTime();
         return;
     }
-    if (Tools::getcurrTime() - lastShotTime > kHumAfter && engine::Random::next() % 2 == 0)
+    if (plain_maths::getcurrTime() - lastShotTime > kHumAfter && engine::Random::next() % 2 == 0)
         AudioManager::getInstance()->playEffectNanana();
     showDogi(DOGI_AM_IDLE);
     runAction(

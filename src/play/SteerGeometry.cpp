@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "data/LevelConfig.h"
+#include "data/PlainMaths.h"
 #include "play/BoardMatrix.h"
 #include "play/BoardRules.h"
-#include "screens/Tools.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ engine::Vec2 SteerGeometry::turnedAboutHub(engine::Vec2 point, double degrees) c
     // The hub's own point has no direction (and needs none).
     if (!(d > 0.0f))
         return hubPosition_;
-    const double theta = static_cast<double>(Tools::getAngle(hubPosition_, point)) -
+    const double theta = static_cast<double>(plain_maths::getAngle(hubPosition_, point)) -
                          degrees * std::numbers::pi / 180.0;
     return hubPosition_ + engine::Vec2(static_cast<float>(d * std::cos(theta)),
                                        static_cast<float>(d * std::sin(theta)));

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "screens/Tools.h"
+#include "data/PlainMaths.h"
 
 namespace steer_rules {
 
@@ -16,7 +16,7 @@ float turnFor(engine::Vec2 landing, engine::Vec2 hub, float shotAngle) {
 
     constexpr double kTurn = 2 * std::numbers::pi;
     const double s = shotAngle;
-    const float hubAngle = Tools::getAngle(hub, landing);
+    const float hubAngle = plain_maths::getAngle(hub, landing);
     const double a = hubAngle;
     // Truncated towards zero, so a direction below 0 keeps its sign through the remainder.
     const auto wholeDegrees = [](double radians) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
+#include "data/PlainMaths.h"
 #include "engine/action/Actions.h"
 #include "engine/device/Device.h"
 #include "engine/scene/BitmapLabel.h"
@@ -78,18 +79,7 @@ void countUp(Label* label, unsigned long from, unsigned long to, float duration)
 }  // namespace
 
 std::string Tools::numberFormat(unsigned long n) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%lu", n);
-    // A comma goes before every digit whose distance from the end is a positive multiple of 3.
-    std::string text;
-    std::size_t length = std::strlen(digits);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (i > 0 && (length - i) % 3 == 0) {
-            text += ',';
-        }
-        text += digits[i];
-    }
-    return text;
+    return plain_maths::numberFormat(n);
 }
 
 void Tools::showFontNum(engine::BitmapLabel* label, unsigned long n) {
@@ -109,63 +99,19 @@ void Tools::addFontNum(engine::ui::TextBMFont* label, unsigned long from, unsign
 }
 
 long Tools::getcurrTime() {
-    return engine::Device::now();
+    return plain_maths::getcurrTime();
 }
 
 std::string Tools::getTimeStr(long seconds) {
-    int s = static_cast<int>(seconds % 60);
-    int m = static_cast<int>((seconds / 60) % 60);
-    int h = static_cast<int>(seconds / 3600);
-    char text[32];
-    if (h == 0) {
-        std::snprintf(text, sizeof text, "%02d:%02d", m, s);
-    } else {
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
-    }
-    return text;
+    return plain_maths::getTimeStr(seconds);
 }
 
 float Tools::getAngle(engine::Vec2 from, engine::Vec2 to) {
-    float dy = to.y - from.y;
-    float dx = to.x - from.x;
-    if (dx == 0.0f && dy == 0.0f) {
-        return 0.0f;
-    }
-    double t = std::atan(std::fabs(static_cast<double>(dy)) / std::fabs(static_cast<double>(dx)));
-    constexpr double pi = std::numbers::pi;
-    if (dy >= 0 && dx <= 0) {
-        return static_cast<float>(pi - t);
-    }
-    if (dy >= 0 && dx >= 0) {
-        return static_cast<float>(t);
-    }
-    if (dy <= 0 && dx <= 0) {
-        return static_cast<float>(pi + t);
-    }
-    if (dy <= 0 && dx >= 0) {
-        return static_cast<float>(2 * pi - t);
-    }
-    return 0.0f;
+    return plain_maths::getAngle(from, to);
 }
 
 float Tools::getAngleDu(engine::Vec2 from, engine::Vec2 to) {
-    float dy = to.y - from.y;
-    float dx = to.x - from.x;
-    double t = std::atan(std::fabs(static_cast<double>(dy)) / std::fabs(static_cast<double>(dx))) *
-               180.0 / std::numbers::pi;
-    if (dy > 0 && dx < 0) {
-        return static_cast<float>(180.0 - t);
-    }
-    if (dy > 0 && dx > 0) {
-        return static_cast<float>(t);
-    }
-    if (dy < 0 && dx < 0) {
-        return static_cast<float>(t + 180.0);
-    }
-    if (dy < 0 && dx > 0) {
-        return static_cast<float>(-t);
-    }
-    return 0.0f;
+    return plain_maths::getAngleDu(from, to);
 }
 
 engine::FiniteTimeAction* Tools::wobbleAction(float sx, float sy) {
@@ -215,9 +161,9 @@ engine::FiniteTimeAction* Tools::menuJumpOut(engine::Vec2 target) {
 }
 
 bool Tools::isContainsBubble(const std::vector<BBubble*>& list, const BBubble* bubble) {
-    return std::find(list.begin(), list.end(), bubble) != list.end();
+    return plain_maths::contains(list, bubble);
 }
 
 bool Tools::isTWChinese() {
-    return engine::Device::getLanguageTag() == "zh-Hant";
+    return plain_maths::isTWChinese();
 }

@@ -5,13 +5,19 @@
 
 #include "DataFixture.h"
 #include "data/BuyBostterListener.h"
-#include "engine/core/Log.h"
 
 namespace {
 
 class LivesAndBoostersTest : public DataFixture {
 protected:
     static void at(long seconds) { engine::Device::setClockOverride(seconds); }
+    // An opener in place of the app's that notes each opening: the item, and whether a
+    // listener came with it.
+    static DataCenter::ShopOpener noteInto(std::vector<std::string>& opened) {
+        return [&opened](BuyBostterListener* listener, _BUY_ITEM_TYPE item) {
+            opened.push_back(std::to_string(static_cast<int>(item)) + (listener ? " set" : " none"));
+        };
+    }
 };
 
 TEST_F(LivesAndBoostersTest, OneLifeComesBackOnlyAfterMoreThanItsPeriod) {
@@ -160,25 +166,22 @@ public:
 };
 
 TEST_F(LivesAndBoostersTest, TriesOpenTheShopOnlyWhenNothingIsLeft) {
-    std::vector<std::string> logged;
-    engine::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+    std::vector<std::string> opened;
+    data()->setShopOpener(noteInto(opened));
     ShopListener listener;
     EXPECT_TRUE(data()->tryMoreThanOneLife(&listener));
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(data()->tryConsumeAddBubble(&listener));
     }
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(data()->tryConsumeAddBubble(&listener));
     for (int i = 0; i < 5; ++i) {
         data()->lostLevel(1);
     }
     EXPECT_FALSE(data()->tryMoreThanOneLife(&listener));
     data()->justBuyLife();
-    engine::setLogSink({});
-    ASSERT_EQ(logged.size(), 3u);
-    EXPECT_NE(logged[0].find("item 2, listener set"), std::string::npos);
-    EXPECT_NE(logged[1].find("item 0, listener set"), std::string::npos);
-    EXPECT_NE(logged[2].find("item 0, listener none"), std::string::npos);
+    data()->setShopOpener({});
+    EXPECT_EQ(opened, (std::vector<std::string>{"2 set", "0 set", "0 none"}));
 }
 
 TEST_F(LivesAndBoostersTest, Coins) {
@@ -206,20 +209,20 @@ struct Family {
     std::function<void(DataCenter*, int)> add;
     std::function<bool(DataCenter*)> use;
     std::function<bool(DataCenter*, BuyBostterListener*)> tryUse;
-    const char* shopItem;  // as the booster shop's log line names it
+    const char* shopItem;  // the item the shop is opened on, and the listener
 };
 
 TEST_F(LivesAndBoostersTest, BoosterFamiliesCountSaveAndReportUse) {
     const Family families[] = {
         {"USE_RAINBOW", "bColorfulCount", 5, &DataCenter::getRainbowBallCount,
          &DataCenter::addRainbowBall, &DataCenter::consumeRainbowlBall,
-         &DataCenter::tryConsumeRainbowlBall, "item 1, listener set"},
+         &DataCenter::tryConsumeRainbowlBall, "1 set"},
         {"USE_ADDBUBBLE", "bAddBubbleCount", 3, &DataCenter::getAddBubbleCount,
          &DataCenter::addAddBubble, &DataCenter::consumeAddBubble, &DataCenter::tryConsumeAddBubble,
-         "item 2, listener set"},
+         "2 set"},
         {"USE_3EXCHANGE", "bThreeExchangeCount", 5, &DataCenter::getExchange3Count,
          &DataCenter::addExchange3, &DataCenter::consumeExchange3, &DataCenter::tryConsumeExchange3,
-         "item 3, listener set"},
+         "3 set"},
     };
     for (const Family& f : families) {
         SCOPED_TRACE(f.item);
@@ -243,13 +246,12 @@ TEST_F(LivesAndBoostersTest, BoosterFamiliesCountSaveAndReportUse) {
         EXPECT_TRUE(analytics->calls().empty());
 
         // An empty stock opens the shop on this family's item, with the caller's listener.
-        std::vector<std::string> logged;
-        engine::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+        std::vector<std::string> opened;
+        dc->setShopOpener(noteInto(opened));
         ShopListener listener;
         EXPECT_FALSE(f.tryUse(dc, &listener));
-        engine::setLogSink({});
-        ASSERT_EQ(logged.size(), 1u);
-        EXPECT_NE(logged[0].find(f.shopItem), std::string::npos) << logged[0];
+        dc->setShopOpener({});
+        EXPECT_EQ(opened, std::vector<std::string>{f.shopItem});
 
         f.add(dc, 4);
         EXPECT_EQ(f.count(dc), 4);
