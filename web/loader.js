@@ -7,6 +7,7 @@
   const SAVE = '/save';
   const $ = (id) => document.getElementById(id);
   const output = [];
+  let cjkFontFirst = null;  // the CJK font's bytes when the bar downloaded it
 
   function showMessage(text) {
     $('loading').style.display = 'none';
@@ -151,6 +152,15 @@
     });
   }
 
+  // The CJK font, fetched apart from the resources. Written once the game runs, the texts
+  // that waited for it (a language chosen in the game) show.
+  function writeCjkFont(buffer) {
+    const path = files.cjkFont.path;
+    FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+    FS.writeFile(path, new Uint8Array(buffer));
+    if (window.bubble.ready && Module._engine_is_running()) Module._engine_font_arrived();
+  }
+
   // Links of the resource folder (one font under several names) are made here, not shipped.
   function makeLinks() {
     for (const [path, target] of files.links) {
@@ -158,6 +168,7 @@
       FS.mkdirTree(dir);
       FS.symlink(target, path);
     }
+    if (cjkFontFirst) writeCjkFont(cjkFontFirst);
   }
 
   function start(args) {
@@ -174,7 +185,15 @@
       return;
     }
     canvas.focus();
+    window.bubble.startedAt = performance.now();
     window.bubble.ready = true;
+    // Any other language may be chosen in the game: its font follows once the game runs.
+    if (!cjkFontFirst) {
+      fetch(files.cjkFont.name)
+          .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('HTTP ' + r.status))))
+          .then(writeCjkFont)
+          .catch((e) => console.warn('bubble: ' + files.cjkFont.name + ' not loaded: ' + e.message));
+    }
   }
 
   async function main() {
@@ -189,8 +208,9 @@
       return;
     }
     const args = commandLine();
-    const packages = files.packages.filter((p) => !p.cjk || needsCjkFont(args));
-    const buffers = await download([files.wasm, ...packages]);
+    const first = needsCjkFont(args) ? [files.cjkFont] : [];
+    const buffers = await download([files.wasm, ...files.packages, ...first]);
+    cjkFontFirst = buffers.get(files.cjkFont.name) || null;
     window.Module = {
       canvas: $('canvas'),
       print: (text) => { output.push(text); console.log(text); },
@@ -207,7 +227,7 @@
       bubbleSaved: syncSave,
       onAbort: (what) => showMessage('The game stopped: ' + what),
     };
-    for (const p of packages) await addScript(p.loader);
+    for (const p of files.packages) await addScript(p.loader);
     await addScript(files.js.name);
   }
 

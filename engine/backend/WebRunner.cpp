@@ -13,9 +13,11 @@
 #include "engine/backend/SdlRenderer.h"
 #include "engine/backend/SdlWindowView.h"
 #include "engine/core/Log.h"
+#include "engine/resource/FontCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Text.h"
 
 // What the page hears of the game (its Module object may define either).
 EM_JS(void, tellPageSaved, (), {
@@ -188,8 +190,9 @@ int WebRunner::start(std::unique_ptr<Application> application, const RunScript& 
 
 }  // namespace engine
 
-// For the page (window.bubble): the running scene's tree as --dump writes it, and whether the
-// game got as far as running (when not, what it wrote is the page's message).
+// For the page (window.bubble): the running scene's tree as --dump writes it, whether the
+// game got as far as running (when not, what it wrote is the page's message), and a font file
+// the page wrote after the start (the texts that waited for it show).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* engine_dump_scene() {
@@ -201,6 +204,16 @@ EMSCRIPTEN_KEEPALIVE const char* engine_dump_scene() {
 
 EMSCRIPTEN_KEEPALIVE int engine_is_running() {
     return engine::running != nullptr && engine::running->isRunning() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void engine_font_arrived() {
+    engine::FontCache::getInstance().forgetFailures();
+    const engine::Director* director = engine::Director::getInstance();
+    for (engine::Node* root : {static_cast<engine::Node*>(director->getRunningScene()),
+                               director->getNotificationNode()}) {
+        if (root)
+            engine::ui::Text::renderTextsWithoutGlyphs(*root);
+    }
 }
 
 }

@@ -19,6 +19,9 @@ public:
     // Null (and one log line per file and size) when the font cannot be read or opened.
     // The font stays valid until removeAll().
     TTF_Font* getFont(const std::string& fontFile, int pointSize);
+    // Fonts that could not be read or opened are tried again at their next use (a browser
+    // fetches a large font file after the game has started).
+    void forgetFailures() { failed_.clear(); }
     void removeAll();
 
 private:

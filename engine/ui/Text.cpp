@@ -6,6 +6,7 @@
 
 #include "engine/resource/FontCache.h"
 #include "engine/scene/Renderer.h"
+#include "engine/ui/Button.h"
 
 namespace engine::ui {
 
@@ -105,6 +106,14 @@ void Text::render() {
         setContentSize(outline_->getContentSize());
     else if (texture_)
         setContentSize(texture_->getContentSize());
+}
+
+void Text::renderTextsWithoutGlyphs(Node& root) {
+    if (auto* text = dynamic_cast<Text*>(&root); text && !text->texture_ && !text->text_.empty())
+        text->render();
+    if (auto* button = dynamic_cast<Button*>(&root); button && button->getTitleRenderer())
+        renderTextsWithoutGlyphs(*button->getTitleRenderer());
+    for (Node* child : root.getChildren()) renderTextsWithoutGlyphs(*child);
 }
 
 namespace {

@@ -45,6 +45,11 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
               std::uint8_t opacity) override;
 
+    // Renders again every text under `root` (button titles included) that has a text but
+    // nothing to draw: after a font file that was missing has arrived and
+    // FontCache::forgetFailures, the texts waiting for it show.
+    static void renderTextsWithoutGlyphs(Node& root);
+
 protected:
     Text() = default;
 

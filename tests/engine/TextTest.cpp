@@ -7,11 +7,13 @@
 
 #include "WidgetTestSupport.h"
 #include "engine/EngineHarness.h"
+#include "engine/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/FontCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 using engine::ui::Text;
@@ -118,6 +120,42 @@ TEST_F(TextTest, MissingFontLogsOnceAndDrawsNothing) {
     RecordingRenderer renderer;
     engine::Director::getInstance()->drawScene(renderer);
     EXPECT_TRUE(renderer.calls.empty());
+}
+
+// A font file that is not there at first (a browser fetches the large one after the start):
+// once it is, the texts and button titles that waited for it show; the others keep theirs.
+TEST_F(TextTest, TextsWaitingForALateFontShowOnceItArrives) {
+    harness::TempFolder folder;
+    engine::FileUtils::getInstance().addSearchPath(folder.path());
+    const char* const late = "late.ttf";
+    auto* scene = engine::Scene::create();
+    auto* panel = engine::Node::create();
+    scene->addChild(panel);
+    Text* waiting = Text::create("Hi", late, 20);
+    Text* drawn = Text::create("Go", kFont, 20);
+    Text* blank = Text::create("", late, 20);
+    auto* button = engine::ui::Button::create();
+    button->setTitleFontName(late);
+    button->setTitleText("Ok");
+    for (engine::Node* node : std::vector<engine::Node*>{waiting, drawn, blank, button})
+        panel->addChild(node);
+    runScene(scene);
+    ASSERT_EQ(waiting->getRenderedTexture(), nullptr);
+    ASSERT_EQ(button->getTitleRenderer()->getRenderedTexture(), nullptr);
+    const engine::Texture* drawnBefore = drawn->getRenderedTexture();
+
+    ASSERT_TRUE(engine::FileUtils::getInstance().writeDataToFile(
+        engine::FileUtils::getInstance().getDataFromFile(kFont), folder.file(late)));
+    engine::FontCache::getInstance().forgetFailures();
+    Text::renderTextsWithoutGlyphs(*scene);
+    ASSERT_NE(waiting->getRenderedTexture(), nullptr);
+    EXPECT_GT(waiting->getContentSize().width, 0);
+    EXPECT_NE(button->getTitleRenderer()->getRenderedTexture(), nullptr);
+    EXPECT_EQ(drawn->getRenderedTexture(), drawnBefore);
+    EXPECT_EQ(blank->getRenderedTexture(), nullptr);
+    RecordingRenderer renderer;
+    engine::Director::getInstance()->drawScene(renderer);
+    EXPECT_EQ(renderer.textured().size(), 3u) << "the text, the title and the one drawn before";
 }
 
 TEST_F(TextTest, DrawsWithTextColourTintAndOpacity) {

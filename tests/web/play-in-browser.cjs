@@ -1,8 +1,9 @@
 // Plays the browser build in headless Chromium with real mouse clicks:
 //   the title shows and the canvas is not blank; Play starts level 1; a shot fired by a click
 //   changes the shots-left counter; after a reload the title's Play opens the level map (the
-//   first play was kept in the browser's storage); options the game refuses and a resource that
-//   cannot be downloaded end in a message on the page.
+//   first play was kept in the browser's storage); Chinese chosen in the map menu before its
+//   font has come shows once it has; options the game refuses and a resource that cannot be
+//   downloaded end in a message on the page.
 // Usage: node play-in-browser.cjs DIST_DIR [SCREENSHOT_DIR]
 // Prints the figures it measured (time to the title, frames per second and CPU in level 1).
 'use strict';
@@ -85,21 +86,48 @@ async function clickNode(page, name) {
   await click(page, last.x, last.y);
 }
 
-// Distinct colours of a screenshot, counted by the page itself (coarse, 4 bits a channel).
-async function colours(page) {
-  const png = (await page.screenshot()).toString('base64');
-  return page.evaluate(async (data) => {
+// What the page itself sees in a screenshot, or in the part `box` (design units, as the dump
+// gives it) of one: its distinct colours (coarse, 4 bits a channel) and how many pixels are
+// close to the colour `ink`.
+async function look(page, png, box = null, ink = [0, 0, 0]) {
+  const area = box && { ...onPage(box.x - box.width / 2, box.y + box.height / 2),
+                        width: box.width * VIEW.height / DESIGN.height,
+                        height: box.height * VIEW.height / DESIGN.height };
+  return page.evaluate(async ([data, area, ink]) => {
     const blob = await (await fetch('data:image/png;base64,' + data)).blob();
     const bitmap = await createImageBitmap(blob);
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d');
     context.drawImage(bitmap, 0, 0);
-    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const { x, y, width, height } = area || { x: 0, y: 0, width: bitmap.width,
+                                              height: bitmap.height };
+    const pixels = context.getImageData(Math.floor(x), Math.floor(y), Math.ceil(width),
+                                        Math.ceil(height)).data;
     const seen = new Set();
-    for (let i = 0; i < pixels.length; i += 4)
+    let inked = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
       seen.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | pixels[i + 2] >> 4);
-    return seen.size;
-  }, png);
+      const off = Math.abs(pixels[i] - ink[0]) + Math.abs(pixels[i + 1] - ink[1]) +
+                  Math.abs(pixels[i + 2] - ink[2]);
+      if (off < 60) inked++;
+    }
+    return { colours: seen.size, inked };
+  }, [png.toString('base64'), area, ink]);
+}
+
+async function colours(page) {
+  return (await look(page, await page.screenshot())).colours;
+}
+
+// Polls `read` until `done` holds for what it returned; that last value.
+async function until(read, done, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await read();
+    if (done(value)) return value;
+    if (Date.now() > end) throw new Error(`${what} within ${timeout} ms: ${JSON.stringify(value)}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
 }
 
 // CPU seconds used so far by the processes this test started (the browser, its renderer and
@@ -233,6 +261,32 @@ async function main() {
       const nodes = await dump(page);
       assert.ok(!nodes.some((n) => n.name === 'Label_left_bubble'), 'not straight into a level');
     });
+    await check('Chinese chosen in the map menu before its font came shows once it has', async () => {
+      // The CJK font (fetched after the start for English) is held back until the menu has
+      // stepped to Chinese.
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      await page.route('**/cjk-font.ttf', async (route) => { await held; await route.continue(); });
+      await page.reload();
+      await clickNode(page, 'Button_play');
+      await waitForNode(page, 'Panel_bg');
+      await clickNode(page, 'Button_menu');
+      await clickNode(page, 'Button_rate');
+      const label = async () => (await dump(page)).find((n) => n.name === 'Text_language') || {};
+      const waiting = await until(label, (n) => n.text === '简体中文', 'Chinese in the menu');
+      assert.equal(waiting.width, 0, 'no glyphs while the font is away');
+      const before = await page.screenshot();
+      release();
+      const shown = await until(label, (n) => n.width > 0, 'the label drawn in the CJK font');
+      await page.waitForTimeout(300);
+      const after = await page.screenshot();
+      if (shotDir) await page.screenshot({ path: path.join(shotDir, 'web-language.png') });
+      // The label's colour, glyphs of it where the background was.
+      const ink = [107, 58, 16];
+      const [was, now] = [await look(page, before, shown, ink), await look(page, after, shown, ink)];
+      assert.ok(now.inked > was.inked + 40, `ink in the label's box: ${was.inked} -> ${now.inked}`);
+      await page.unroute('**/cjk-font.ttf');
+    });
     if (failures.length) console.log(logs.slice(-40).join('\n'));
     await context.close();
 
@@ -345,12 +399,27 @@ async function main() {
       await other.context().close();
     });
 
-    await check('the language follows the browser, the CJK font only for CJK', async () => {
+    await check('the language follows the browser, the CJK font first only for CJK', async () => {
       for (const [locale, cjk] of [['ja-JP', true], ['en-GB', false]]) {
         const other = await fresh({ locale });
         await other.goto(base + 'index.html');
         await waitForNode(other, 'Button_play', 60000);
-        assert.equal(other.requested.includes('bubble-cjk.data'), cjk, locale);
+        // Fetched before the game starts for a CJK language, after it for any other (the map
+        // menu can change the language), and there in the game's files either way.
+        const fetched = await other.evaluate(async () => {
+          for (let i = 0; i < 100; i++) {
+            try {
+              const size = FS.stat('/res/common/font/1.ttf').size;
+              const timing = performance.getEntriesByName(new URL('cjk-font.ttf', location).href)[0];
+              return { size, before: timing.startTime < window.bubble.startedAt };
+            } catch (e) {
+              await new Promise((resolve) => setTimeout(resolve, 100));
+            }
+          }
+          return null;
+        });
+        const fontSize = fs.statSync(path.join(root, 'cjk-font.ttf')).size;
+        assert.deepEqual(fetched, { size: fontSize, before: cjk }, locale);
         // Level 1's first hint is a text in the player's language.
         await clickNode(other, 'Button_play');
         await waitForNode(other, 'Label_left_bubble');
