@@ -63,7 +63,8 @@ function(_bubble_companion_image descriptor prefix)
 endfunction()
 
 function(bubble_svg_image)
-  cmake_parse_arguments(ARG "GREY" "SOURCE;OUTPUT;WIDTH;HEIGHT;QUALITY;REGION" "" ${ARGN})
+  cmake_parse_arguments(ARG "GREY" "SOURCE;OUTPUT;WIDTH;HEIGHT;QUALITY;REGION;JOIN_LEFT;JOIN_RIGHT"
+    "" ${ARGN})
   if(NOT ARG_SOURCE OR NOT ARG_OUTPUT)
     message(FATAL_ERROR "bubble_svg_image needs SOURCE and OUTPUT")
   endif()
@@ -89,6 +90,19 @@ function(bubble_svg_image)
     separate_arguments(region UNIX_COMMAND "${ARG_REGION}")
     list(APPEND size_args --region ${region})
   endif()
+  # JOIN_LEFT / JOIN_RIGHT "NEIGHBOUR.svg BAND": the picture fades into its neighbour's there.
+  set(neighbours)
+  foreach(side LEFT RIGHT)
+    if(ARG_JOIN_${side})
+      separate_arguments(join UNIX_COMMAND "${ARG_JOIN_${side}}")
+      list(GET join 0 neighbour_source)
+      list(GET join 1 band)
+      _bubble_absolute(${neighbour_source} neighbour)
+      string(TOLOWER ${side} side_name)
+      list(APPEND size_args --join-${side_name} ${neighbour} ${band})
+      list(APPEND neighbours ${neighbour})
+    endif()
+  endforeach()
   _bubble_is_enciphered(${ARG_OUTPUT} enciphered)
   if(enciphered)
     set(place COMMAND cipher ${plain} ${output})
@@ -100,7 +114,7 @@ function(bubble_svg_image)
   _bubble_add_rule(NAME ${ARG_OUTPUT} COMMENT "Rendering" OUTPUTS ${output}
     DIRS ${plain_dir} ${output_dir}
     STEPS COMMAND svg_render ${source} ${plain} ${size_args} ${place}
-    DEPENDS ${source} svg_render ${place_tool})
+    DEPENDS ${source} ${neighbours} svg_render ${place_tool})
 endfunction()
 
 function(bubble_sprite_sheet)

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +216,72 @@ TEST_F(ImageToolsTest, RenderHonoursSizeAndFormat) {
     }
     EXPECT_NE(run("svg_render", (dir_ / "none.svg").string() + " " + (dir_ / "x.png").string()), 0);
     EXPECT_NE(run("svg_render", (dir_ / "in.svg").string() + " " + (dir_ / "x.gif").string()), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+}
+
+// Two pictures joined towards each other meet without a seam: at the common edge both show the
+// same half-and-half mix, the neighbour's columns come in mirrored (what lies at its very edge
+// comes first), and past the band each picture is its own again.
+TEST_F(ImageToolsTest, JoinedNeighboursMeetWithoutASeam) {
+    // Left: red, its last 5 columns green. Right: blue, its first 5 columns black.
+    auto writeEdged = [this](const char* name, const char* body, int edgeX, const char* edge) {
+        std::ofstream(dir_ / name)
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+               "height=\"20\"><rect width=\"100\" height=\"20\" fill=\""
+            << body << "\"/><rect x=\"" << edgeX << "\" width=\"5\" height=\"20\" fill=\"" << edge
+            << "\"/></svg>\n";
+    };
+    writeEdged("left.svg", "#ff0000", 95, "#00ff00");
+    writeEdged("right.svg", "#0000ff", 0, "#000000");
+    const std::string left = (dir_ / "left.svg").string();
+    const std::string right = (dir_ / "right.svg").string();
+    ASSERT_EQ(run("svg_render",
+                  left + " " + (dir_ / "l.png").string() + " --join-right " + right + " 20"),
+              0);
+    ASSERT_EQ(
+        run("svg_render", right + " " + (dir_ / "r.png").string() + " --join-left " + left + " 20"),
+        0);
+    engine::RefPtr<engine::Texture> l(decodeFile(dir_ / "l.png"));
+    engine::RefPtr<engine::Texture> r(decodeFile(dir_ / "r.png"));
+    ASSERT_TRUE(l && r);
+
+    // Half green, half black on either side of the edge, the step across it no bigger than
+    // the step between the columns beside it.
+    const int across = pixel(*l, 99, 10).g - pixel(*r, 0, 10).g;
+    const int besideLeft = pixel(*l, 98, 10).g - pixel(*l, 99, 10).g;
+    const int besideRight = pixel(*r, 0, 10).g - pixel(*r, 1, 10).g;
+    EXPECT_NEAR(pixel(*l, 99, 10).g, 128, 12);
+    EXPECT_NEAR(pixel(*r, 0, 10).g, 128, 12);
+    EXPECT_LE(std::abs(across), std::max(besideLeft, besideRight) + 2);
+    EXPECT_EQ(pixel(*l, 99, 10).r, 0);
+    EXPECT_EQ(pixel(*r, 0, 10).b, 0);
+
+    // Mirrored: the left picture's green edge comes first into the right one, then its red.
+    EXPECT_GT(pixel(*r, 3, 10).g, 60);
+    EXPECT_EQ(pixel(*r, 3, 10).r, 0);
+    EXPECT_GT(pixel(*r, 7, 10).r, 40);
+    EXPECT_GT(pixel(*r, 7, 10).b, 100);
+    EXPECT_GT(pixel(*l, 90, 10).b, 40) << "the right picture's blue comes into the left one";
+    // The neighbour's share shrinks away from the edge and is gone past the band.
+    EXPECT_GT(pixel(*r, 7, 10).r, pixel(*r, 15, 10).r);
+    for (int x : {20, 50, 99}) {
+        const SDL_Color own = pixel(*r, x, 10);
+        EXPECT_EQ(own.b, 255) << x;
+        EXPECT_EQ(own.r, 0) << x;
+    }
+    EXPECT_EQ(pixel(*l, 79, 10).r, 255);
+    EXPECT_EQ(pixel(*l, 79, 10).b, 0);
+
+    for (const char* bad : {" --join-left ", " --join-right "}) {
+        EXPECT_EQ(run("svg_render", right + " " + (dir_ / "x.png").string() + bad + left + " 0"),
+                  2);
+        EXPECT_EQ(run("svg_render", right + " " + (dir_ / "x.png").string() + bad + left + " 101"),
+                  2);
+        EXPECT_EQ(run("svg_render", right + " " + (dir_ / "x.png").string() + bad + left), 2);
+        EXPECT_NE(run("svg_render", right + " " + (dir_ / "x.png").string() + bad +
+                                        (dir_ / "none.svg").string() + " 10"),
+                  0);
+    }
     EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
 
