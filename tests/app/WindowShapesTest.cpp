@@ -1,6 +1,6 @@
 // Any window shape shows the whole design, centred with bars where the shapes differ: every
-// button of the title, the map, a dialog and the play screen lies inside the picture, and the
-// mouse lands where it points.
+// button of the title, the map, its menu, a dialog and the play screen lies inside the picture,
+// and the mouse lands where it points.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "engine/backend/SdlRenderer.h"
 #include "engine/backend/SdlWindowView.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/NodePath.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/MapFixture.h"
@@ -122,6 +123,14 @@ TEST_F(WindowShapesTest, EveryButtonOfEveryScreenLiesInsideThePicture) {
         step(1);
         settle();
         expectButtonsInside("map", pixel);
+        tapNode(mapNode("Panel_root/Panel_popup/Button_menu"));
+        stepSeconds(1);
+        engine::Node* close = engine::NodePath::findShown("MapMenuLayer/Button_close");
+        ASSERT_NE(close, nullptr) << "the map menu did not open";
+        expectButtonsInside("map menu", pixel);
+        tapNode(close);
+        stepSeconds(1);
+        ASSERT_EQ(engine::NodePath::findShown("MapMenuLayer"), nullptr);
         tapLevel(4);
         stepSeconds(1);
         ASSERT_TRUE(infoShown());
