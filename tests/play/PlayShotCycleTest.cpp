@@ -1,7 +1,8 @@
 // One shot seen frame by frame, as a player sees and hears it: the flight, the stop beside its
 // cell and the glide into it, and what clearing leaves on the board and in the sounds: the
 // delayed pops and their burst frames, the bomb's sound at once, the lightning, the pop-ups,
-// the bone's flight to its counter, the falls, and the praise.
+// the bone's flight to its counter, the falls, the praise, and the board scrolling back down
+// once rows are gone; and a shot thrown away because it would settle too near the cannon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,8 @@
 namespace {
 
 constexpr int B = BUBBLE_BLUE, G = BUBBLE_GREEN, R = BUBBLE_RED, Y = BUBBLE_YELLOW;
-constexpr int BOMB = BUBBLE_BOMB, BONE = BUBBLE_BONE, THUNDER = BUBBLE_THUNDER;
+constexpr int BOMB = BUBBLE_BOMB, BONE = BUBBLE_BONE, THUNDER = BUBBLE_THUNDER,
+              HUB = BUBBLE_STEERING;
 
 LevelConfig::Matrix rowsOf(std::vector<std::vector<int>> rows) {
     for (std::size_t r = 0; r < rows.size(); ++r) rows[r].resize(r % 2 == 0 ? 11 : 10, 0);
@@ -72,7 +74,7 @@ protected:
     }
     std::vector<engine::BitmapLabel*> popups() {
         std::vector<engine::BitmapLabel*> labels;
-        for (engine::Node* child : layer().getBoardPanel()->getChildren()) {
+        for (engine::Node* child : board().getBoardPanel()->getChildren()) {
             if (auto* label = dynamic_cast<engine::BitmapLabel*>(child))
                 labels.push_back(label);
         }
@@ -305,6 +307,108 @@ TEST_F(PlayShotCycleTest, PraiseShowsForAGoodShotButNotInTheFinale) {
     for (const char* sound : {"music/CartoonGood.mp3", "music/CartoonGreat.mp3",
                               "music/CartoonAwesome.mp3", "music/CartoonAmazing.mp3"})
         EXPECT_EQ(played(sound), 0) << sound;
+}
+
+// Sixteen rows start scrolled by six lines, so the lowest (board row 25) is the tenth from the
+// top. A red shot under the red chain of rows 13-15 clears it and leaves row 12 (board row 22)
+// the lowest: the board scrolls back down to three lines at 200 units a second, taking no aim
+// meanwhile, and only then is the next bubble ready, with every bubble where its cell is drawn.
+TEST_F(PlayShotCycleTest, ClearingTheLowestRowsScrollsTheBoardBackDown) {
+    std::vector<std::vector<int>> rows;
+    for (int r = 0; r < 13; ++r) rows.emplace_back(11, r % 2 == 0 ? B : G);
+    rows.push_back({0, 0, 0, 0, R, R});
+    rows.push_back({0, 0, 0, 0, 0, R});
+    rows.push_back({0, 0, 0, 0, R, R});
+    ASSERT_NE(start(rows, {R, Y, Y}), nullptr);
+    settle();
+    ASSERT_EQ(layer().getScrolledLines(), 6);
+    const std::size_t hanging = layer().getBubbleList().size();
+    const engine::RefPtr<BBubble> anchor = layer().bubbleAt(cellOf(12, 0));
+    ASSERT_TRUE(anchor);
+    const float before = anchor->getPositionY();
+
+    flyTo(cellOf(16, 5));
+    int frames = 0;
+    while (layer().getGameStatus() != GAME_STATUS_BOARD_MOVING && frames++ < 120) step();
+    ASSERT_EQ(layer().getGameStatus(), GAME_STATUS_BOARD_MOVING);
+    EXPECT_EQ(layer().getScrolledLines(), 3);
+    EXPECT_EQ(layer().getBubbleList().size(), hanging - 5) << "the chain is gone";
+    EXPECT_EQ(layer().getScore(), 60u);
+    // Through the scroll: three row heights down in 3 Hr / 200 s, and no aim taken.
+    const float hr = layer().getRadius() * 1.7320508f;
+    const float duration = 3 * hr / 200;
+    stepSeconds(duration / 2);
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_BOARD_MOVING);
+    EXPECT_NEAR(before - anchor->getPositionY(), 1.5f * hr, 200.0f / 60);
+    touchBegan(toWorld(aimPoint(90)));
+    step();
+    EXPECT_TRUE(layer().getDotList().empty());
+    touchEnded(toWorld(aimPoint(90)));
+    step();
+    EXPECT_EQ(layer().getShotsLeft(), 19) << "no shot fired while it scrolled";
+    stepSeconds(duration / 2 - 3.0f / 60);
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_BOARD_MOVING);
+    settle();
+    EXPECT_EQ(layer().getGameStatus(), GAME_STATUS_READY);
+    EXPECT_NEAR(before - anchor->getPositionY(), 3 * hr, 0.01f);
+    for (BBubble* b : layer().getBubbleList())
+        EXPECT_NEAR(b->getPositionY(), layer().getMarixBubblePosition(b->getPos()).y, 0.01f);
+    const float hp = layer().getBoardPanel()->getBoundingBox().size.height;
+    EXPECT_NEAR(anchor->getPositionY(), hp - layer().getRadius() - 9 * hr, 0.01f)
+        << "the lowest row is the tenth from the top again";
+}
+
+// On a wheel, a shot aimed at 50 degrees bounces off the right wall and the top and comes back
+// down to a cell just above the cannon, less than three radii above its line: it is thrown
+// away. It bursts with its pop but shows and scores nothing, leaves the board and the wheel as
+// they were, and play goes on with the next bubble, or after the last shot to the save offer.
+TEST_F(PlayShotCycleTest, AShotThatWouldSettleNearTheCannonLineIsThrownAway) {
+    for (const int shots : {2, 1}) {
+        SCOPED_TRACE(testing::Message() << shots << " shots");
+        FixtureLevel level;
+        level.rows = rowsOf({{}, {}, {}, {}, {}, {0, 0, 0, 0, B, G}, {0, 0, 0, 0, R, HUB, B},
+                             {0, 0, 0, 0, G, R}});
+        level.shots = shots;
+        level.shooters = {Y, Y, Y};
+        ASSERT_NE(playWheel(level), nullptr);
+        const std::vector<BBubble*> wheelBubbles = wheel().getBubbleList();
+        touchBegan(toWorld(aimPoint(50)));
+        step();
+        const Pos landing = wheel().getLandingCell();
+        ASSERT_FALSE(isNullPos(landing));
+        ASSERT_LT(wheel().getMarixBubblePosition(landing).y,
+                  wheel().getBottomBorder() + 3 * wheel().getRadius());
+        touchEnded(toWorld(aimPoint(50)));
+        step();
+        const engine::RefPtr<BBubble> shot = wheel().getShotBubble();
+        ASSERT_TRUE(shot);
+        std::size_t shown = 0;
+        for (int f = 0; f < 600 && wheel().getGameStatus() != GAME_STATUS_READY &&
+                        wheel().getSaveLayer() == nullptr;
+             ++f) {
+            step();
+            shown += popups().size();
+        }
+        stepSeconds(1.0f);
+        EXPECT_EQ(shot->getParent(), nullptr) << "it is gone";
+        EXPECT_EQ(frameOf(shot.get()), "Bubble_Yellow3.png") << "after its burst frames";
+        EXPECT_EQ(played("music/BubbleCrash.mp3"), 1);
+        EXPECT_EQ(shown, 0u) << "no pop-up";
+        EXPECT_EQ(wheel().getScore(), 0u);
+        EXPECT_EQ(wheel().bubbleAt(landing), nullptr);
+        EXPECT_EQ(wheel().getBubbleList(), wheelBubbles);
+        EXPECT_EQ(wheel().getTotalTurn(), 0.0f) << "the wheel did not turn";
+        EXPECT_EQ(wheel().getShotsLeft(), shots - 1);
+        if (shots > 1) {
+            EXPECT_EQ(wheel().getGameStatus(), GAME_STATUS_READY);
+            EXPECT_NE(wheel().getShotBubble(), nullptr) << "the next one is in the cannon";
+            EXPECT_NE(wheel().getShotBubble(), shot.get());
+        } else {
+            EXPECT_NE(wheel().getSaveLayer(), nullptr);
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace
