@@ -20,6 +20,11 @@ constexpr int kChunkSize = 2048;
 constexpr int kEffectChannels = 32;
 // A track that comes back after a fade-out comes up over this long.
 constexpr int kFadeInMs = 400;
+// Headroom: every sound is made loud (its peaks near full scale), so the mix takes each at a
+// fraction, and effects over the music and over each other add up without clipping.
+constexpr float kEffectLevel = 0.4f;
+constexpr float kMusicLevel = 0.3f;
+constexpr Uint32 kSameEffectGapMs = 40;
 
 // Opens the audio subsystem and the mixer; on failure leaves both closed.
 bool openDevice() {
@@ -35,6 +40,7 @@ bool openDevice() {
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         log("AUDIO: no MP3 decoder: %s", Mix_GetError());
     }
+    Mix_VolumeMusic(static_cast<int>(kMusicLevel * MIX_MAX_VOLUME));
     return true;
 }
 
@@ -130,11 +136,16 @@ unsigned MixerAudioEngine::playEffect(const std::string& path, bool loop, float 
     }
     if (channel < 0)
         return 0;  // every channel busy: drop the effect rather than cut one off
+    const Uint32 now = SDL_GetTicks();
+    if (auto last = lastStart_.find(chunk);
+        !loop && last != lastStart_.end() && now - last->second < kSameEffectGapMs)
+        return 0;
+    lastStart_[chunk] = now;
 
     // Volume and panning go on before the channel starts, so the first samples are right.
     pan = std::clamp(pan, -1.0f, 1.0f);
     gain = std::clamp(gain, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(gain * MIX_MAX_VOLUME));
+    Mix_Volume(channel, static_cast<int>(gain * kEffectLevel * MIX_MAX_VOLUME));
     auto left = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f - pan));
     auto right = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f + pan));
     Mix_SetPanning(channel, left, right);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,9 @@ private:
     std::map<std::string, Mix_Chunk*> effects_;
     std::set<std::string> failed_;      // effects that did not load, logged once
     std::vector<unsigned> channelIds_;  // effect id last started on each channel
+    // When each effect last started (SDL ticks): the same sound again within a few
+    // milliseconds only adds loudness, so it is left out.
+    std::map<Mix_Chunk*, std::uint32_t> lastStart_;
     unsigned nextEffectId_ = 1;
     std::map<std::string, std::unique_ptr<Music>> music_;
     std::set<std::string> failedMusic_;

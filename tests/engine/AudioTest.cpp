@@ -243,6 +243,19 @@ TEST_F(MixerAudioEngineDeviceTest, PlaysEffectsAndMusicOnTheDevice) {
     EXPECT_EQ(logs.count("AUDIO: cannot load music \"sounds/junk.mp3\""), 1u);
 }
 
+// The same sound started again at once (a row of bubbles popping together) is left out: it only
+// adds loudness towards clipping. Another sound at the same moment plays.
+TEST_F(MixerAudioEngineDeviceTest, TheSameEffectStartedTwiceAtOncePlaysOnce) {
+    ASSERT_TRUE(FileUtils::getInstance().writeDataToFile(makeWav(22050, 3000),
+                                                         folder.file("sounds/other.wav")));
+    std::unique_ptr<AudioEngine> audio = MixerAudioEngine::createOrFallback();
+    ASSERT_NE(dynamic_cast<MixerAudioEngine*>(audio.get()), nullptr);
+    EXPECT_GE(audio->playEffect("sounds/tone.wav"), 1u);
+    EXPECT_EQ(audio->playEffect("sounds/tone.wav"), 0u);
+    EXPECT_GE(audio->playEffect("sounds/other.wav"), 1u);
+    audio->stopAllEffects();
+}
+
 // The fade runs in the mixer on its own time, so only its start and the way back are looked at.
 TEST_F(MixerAudioEngineDeviceTest, MusicFadesOutHeldLikeAPauseAndComesBack) {
     std::unique_ptr<AudioEngine> audio = MixerAudioEngine::createOrFallback();
