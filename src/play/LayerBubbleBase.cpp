@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
+#include "screens/FocusScope.h"
 
 namespace {
 constexpr const char* kBubbleSheet = "imgs/Bubble.plist";

@@ -18,6 +18,7 @@
 #include "play/BubbleBoard.h"
 
 class BBubble;
+class FocusScope;
 class LayerTech;
 class LevelConfig;
 
@@ -55,10 +56,19 @@ public:
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
     // The keys of the board, heard while no dialog covers it: left/right (and A/D) turn the aim
-    // while held, up or space shoots along it, tab exchanges, Esc opens the menu, P pauses.
-    // Aim, shot and exchange only act where a touch would (the ready state).
+    // while held, up or space shoots along it, tab exchanges, Esc opens the menu, P pauses,
+    // down puts the focus on the button bar. Aim, shot and exchange only act where a touch
+    // would (the ready state).
     bool onKeyPressed(engine::KeyCode key);
     void onKeyReleased(engine::KeyCode key);
+    // The bar under the board walked by the keys and the pads: Down or the pad's Y puts the
+    // focus on it (the menu button and the three boosters, on the rainbow first), the arrows
+    // walk it, Enter, Space or A press the focused button as a tap does. Esc, B, Y, Up or Down
+    // off the bar, or the mouse, put the keys back on the aim, the focus hidden.
+    void openButtonBar();
+    void closeButtonBar();
+    // The bar's focus while the keys are on it, else null.
+    FocusScope* getButtonBar() const { return buttonBar_.get(); }
 
     // The board modes' operations, in slot order.
     virtual engine::Vec2 getMarixBubblePosition(Pos cell) = 0;
@@ -324,6 +334,7 @@ private:
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
     // The board's keyboard listener, alongside the touch listener.
     engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
+    engine::RefPtr<FocusScope> buttonBar_;
     // The turn keys held: +1 for each turning left, -1 for each turning right.
     int keyTurn_ = 0;
     // The frame in which a turn key went down and turned the aim its first step.

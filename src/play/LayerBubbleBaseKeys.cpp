@@ -1,5 +1,5 @@
-// The keyboard and the pads on the board: turning the aim, the shot, the exchange, the menu and
-// the pause.
+// The keyboard and the pads on the board: turning the aim, the shot, the exchange, the menu,
+// the pause and the button bar.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "play/AimRules.h"
 #include "play/LayerBubbleBase.h"
+#include "screens/FocusScope.h"
 #include "screens/LayerPause.h"
 
 namespace {
@@ -88,9 +89,53 @@ bool LayerBubbleBase::onKeyPressed(KeyCode key) {
         case KeyCode::PadStart:
             addChild(LayerPause::create(this), kDialogZ);
             return true;
+        case KeyCode::Down:
+        case KeyCode::PadY:
+            openButtonBar();
+            return true;
         default:
             return false;
     }
+}
+
+void LayerBubbleBase::openButtonBar() {
+    if (buttonBar_ || boosterButtons[0] == nullptr)
+        return;
+    // Over the whole game screen, so that it hears the keys before the board; under the dialogs.
+    buttonBar_ = FocusScope::attach(sceneRoot, bottomPanel);
+    if (!buttonBar_)
+        return;
+    buttonBar_->items = [this] {
+        std::vector<FocusScope::Item> items;
+        for (engine::ui::Button* button :
+             {menuButton, boosterButtons[0], boosterButtons[1], boosterButtons[2]}) {
+            if (button->isInteractive())
+                items.push_back({button, [button] { button->press(); }});
+        }
+        return items;
+    };
+    buttonBar_->preferred = [this] { return boosterButtons[0]; };
+    buttonBar_->onEdge = [this](engine::ui::FocusMove move) {
+        if (move != engine::ui::FocusMove::Up && move != engine::ui::FocusMove::Down)
+            return false;
+        closeButtonBar();
+        return true;
+    };
+    buttonBar_->onKey = [this](KeyCode key) {
+        if (key != KeyCode::Escape && key != KeyCode::PadB && key != KeyCode::PadY)
+            return false;
+        closeButtonBar();
+        return true;
+    };
+    buttonBar_->onMouse = [this] { closeButtonBar(); };
+    buttonBar_->reveal();
+}
+
+void LayerBubbleBase::closeButtonBar() {
+    if (!buttonBar_)
+        return;
+    buttonBar_->removeFromParent();
+    buttonBar_.reset();
 }
 
 void LayerBubbleBase::onKeyReleased(KeyCode key) {

@@ -136,6 +136,9 @@ void FocusScope::onEnter() {
 
 void FocusScope::onExit() {
     std::erase(liveScopes(), this);
+    // The ring is a child of the focused button, which may stay on screen.
+    if (ring_)
+        ring_->setVisible(false);
     if (listener_)
         events()->removeEventListener(listener_.get());
     Node::onExit();
@@ -259,13 +262,14 @@ void FocusScope::showRing(bool shown) {
     const engine::Size size = target->getContentSize();
     const bool pill = size.width > kPillAspect * size.height;
     const char* picture = pill ? kPillRing : kRoundRing;
-    if (!ring_ || ring_->getName() != picture) {
+    if (!ring_ || ringPicture_ != picture) {
         if (ring_)
             ring_->removeFromParent();
         ring_ = engine::Sprite::create(picture);
         if (!ring_)
             return;
-        ring_->setName(picture);
+        ring_->setName(kRingName);
+        ringPicture_ = picture;
     }
     if (ring_->getParent() != target) {
         ring_->removeFromParent();
@@ -278,6 +282,11 @@ void FocusScope::showRing(bool shown) {
     ring_->setScaleY((size.height + 2 * kRingMargin) /
                      std::max(1.0f, texture.height - 2 * kRingInset));
     ring_->setVisible(true);
+}
+
+void FocusScope::reveal() {
+    enterKeyboardMode();
+    refreshAll();
 }
 
 bool FocusScope::isKeyboardMode() {
@@ -296,9 +305,15 @@ void FocusScope::enterKeyboardMode() {
 void FocusScope::leaveKeyboardMode() {
     keyboardMode = false;
     events()->onPointer = nullptr;
-    for (FocusScope* scope : liveScopes()) {
+    // A copy: a scope's onMouse may take it off the screen.
+    std::vector<engine::RefPtr<FocusScope>> scopes(liveScopes().begin(), liveScopes().end());
+    for (const auto& scope : scopes) {
         scope->unschedule(kRefreshKey);
         scope->showRing(false);
+    }
+    for (const auto& scope : scopes) {
+        if (scope->onMouse && std::ranges::find(liveScopes(), scope.get()) != liveScopes().end())
+            scope->onMouse();
     }
 }
 

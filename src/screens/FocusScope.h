@@ -42,6 +42,8 @@ public:
     std::function<bool(engine::ui::FocusMove)> onEdge;
     // A key the scope does not take itself (the map's Page Up and Page Down); true: taken.
     std::function<bool(engine::KeyCode)> onKey;
+    // The mouse moved or a touch began, and the ring hid (play puts the keys back on the aim).
+    std::function<void()> onMouse;
 
     // Every touch-enabled, interactive widget with a handler below `root` (not modal roots,
     // nor ones that cover most of the screen), pressed as a tap would.
@@ -51,12 +53,16 @@ public:
     // The button the focus is on (the preferred one before any key).
     engine::Node* getFocused();
     bool isRingShown() const;
+    // Shows the ring at once, as a key the scope takes would: for a scope a screen opens by a
+    // key of its own.
+    void reveal();
     // Acts on a key as the scope's listener does; false when the scope does not take it.
     bool handleKey(engine::KeyCode key);
 
     // The player turned to the mouse: every ring hides until the next key.
     static void leaveKeyboardMode();
     static bool isKeyboardMode();
+    // The ring's node, a child of the focused button.
     static constexpr const char* kRingName = "Focus_ring";
 
     void onEnter() override;
@@ -82,5 +88,6 @@ private:
     engine::Node* itemsRoot_ = nullptr;
     engine::RefPtr<engine::Node> focused_;
     engine::RefPtr<engine::Sprite> ring_;
+    const char* ringPicture_ = nullptr;
     engine::RefPtr<engine::EventListenerKeyboard> listener_;
 };

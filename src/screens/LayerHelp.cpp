@@ -13,18 +13,20 @@
 namespace {
 
 // What each key does, beside its key cap.
-constexpr std::array<std::pair<const char*, const char*>, 6> kActions{{
+constexpr std::array<std::pair<const char*, const char*>, 7> kActions{{
     {"Text_aim", "TEXT_KEY_AIM"},
     {"Text_shoot", "TEXT_KEY_SHOOT"},
     {"Text_exchange", "TEXT_KEY_EXCHANGE"},
+    {"Text_boosters", "TEXT_KEY_BOOSTERS"},
     {"Text_menu", "TEXT_KEY_MENU"},
     {"Text_pause", "TEXT_KEY_PAUSE"},
     {"Text_fullscreen", "TEXT_KEY_FULLSCREEN"},
 }};
 
 // The pad's button for each row's key, at the row's right end (none for full screen).
-constexpr std::array<const char*, 5> kPadButtons{
-    "ui_pad_dpad.png", "ui_pad_a.png", "ui_pad_x.png", "ui_pad_b.png", "ui_pad_start.png"};
+constexpr std::array<const char*, 6> kPadButtons{"ui_pad_dpad.png", "ui_pad_a.png",
+                                                 "ui_pad_x.png",    "ui_pad_y.png",
+                                                 "ui_pad_b.png",    "ui_pad_start.png"};
 // Where the buttons stand, from the panel's right edge, and how big.
 constexpr float kPadButtonInset = 44.0f;
 constexpr float kPadButtonScale = 0.72f;

@@ -82,6 +82,8 @@ constexpr std::array<BUBBLE_TEXT, TextTable::kRowCount> kTexts = {{
     {"TEXT_KEY_AIM", "Turn the aim", "调整方向", "調整方向", "조준 돌리기", "ねらいを回す"},
     {"TEXT_KEY_SHOOT", "Shoot", "发射", "發射", "발사", "発射"},
     {"TEXT_KEY_EXCHANGE", "Exchange bubbles", "交换泡泡", "交換泡泡", "버블 교환", "バブルを交換"},
+    {"TEXT_KEY_BOOSTERS", "Boosters, menu", "道具、菜单", "道具、選單", "부스터, 메뉴",
+     "ブースター、メニュー"},
     {"TEXT_KEY_MENU", "Menu, close", "菜单、关闭", "選單、關閉", "메뉴, 닫기", "メニュー、閉じる"},
     {"TEXT_KEY_PAUSE", "Pause", "暂停", "暫停", "일시 정지", "一時停止"},
     {"TEXT_KEY_FULLSCREEN", "Full screen", "全屏", "全螢幕", "전체 화면", "全画面"},

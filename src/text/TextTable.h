@@ -20,7 +20,7 @@ enum class TextColumn { English, Chinese, ChineseTW, Korean, Japanese };
 
 class TextTable {
 public:
-    static constexpr std::size_t kRowCount = 58;
+    static constexpr std::size_t kRowCount = 59;
 
     // All rows, in table order.
     static std::span<const BUBBLE_TEXT> rows();

@@ -205,15 +205,15 @@ TEST_F(LayerStartTest, HelpShowsTheKeysInTheLanguageAndClosesByButtonOrEscape) {
         const std::pair<const char*, const char*> texts[] = {
             {"Image_top/Text_title", "TEXT_HELP_KEYS"}, {"Text_aim", "TEXT_KEY_AIM"},
             {"Text_shoot", "TEXT_KEY_SHOOT"},           {"Text_exchange", "TEXT_KEY_EXCHANGE"},
-            {"Text_menu", "TEXT_KEY_MENU"},             {"Text_pause", "TEXT_KEY_PAUSE"},
-            {"Text_fullscreen", "TEXT_KEY_FULLSCREEN"},
+            {"Text_boosters", "TEXT_KEY_BOOSTERS"},     {"Text_menu", "TEXT_KEY_MENU"},
+            {"Text_pause", "TEXT_KEY_PAUSE"},           {"Text_fullscreen", "TEXT_KEY_FULLSCREEN"},
         };
         for (const auto& [path, key] : texts) {
             auto* text = dynamic_cast<engine::ui::Text*>(engine::NodePath::findShown(path));
             ASSERT_NE(text, nullptr) << path;
             EXPECT_EQ(text->getString(), BubbleLanguage::textFor(key, BubbleLanguage::LANGUAGE_KOREAN));
         }
-        auto* cap = dynamic_cast<engine::ui::Text*>(engine::NodePath::findShown("Text_key_6"));
+        auto* cap = dynamic_cast<engine::ui::Text*>(engine::NodePath::findShown("Text_key_7"));
         ASSERT_NE(cap, nullptr);
         EXPECT_EQ(cap->getString(), "F11  Alt+Enter");
         // Play under the help takes no touch.

@@ -9,21 +9,25 @@
 
 namespace {
 
-// One way to play without a mouse: what presses the focused button, what shoots in play, and
-// lines that move the focus right at frame 60 and back left at frame 70.
+// One way to play without a mouse: what presses the focused button, what shoots in play,
+// lines that move the focus right at frame 60 and back left at frame 70, and lines that put
+// the focus on the bar under the board at frame 100 and press its second booster.
 struct Way {
     const char* name;
     const char* press;
     const char* shoot;
     const char* rightAndBack;
+    const char* secondBooster;
 };
 
 const Way kWays[] = {
-    {"keys", "key enter", "key space", "60 key right\n70 key left\n"},
+    {"keys", "key enter", "key space", "60 key right\n70 key left\n",
+     "100 key down\n110 key right\n120 key enter\n"},
     // The stick pushed right and let go, then left and let go.
     {"pad", "pad a", "pad a",
      "60 padaxis leftx 0.9\n64 padaxis leftx 0.05\n70 padaxis leftx -0.9\n74 padaxis lefty 0\n"
-     "74 padaxis leftx 0\n"},
+     "74 padaxis leftx 0\n",
+     "100 pad y\n110 pad dpright\n120 pad a\n"},
 };
 
 class KeyboardAndPadExecutableTest : public blackbox::ExecutableFixture,
@@ -87,6 +91,24 @@ TEST_P(KeyboardAndPadExecutableTest, AReturningPlayersTitleMapInfoPanelAndLevelT
     ASSERT_TRUE(record.HasMember("levels") && record["levels"].Size() == 1);
     EXPECT_EQ(record["levels"][0]["levelID"].GetInt(), 2);
     EXPECT_EQ(record["levels"][0]["tryTimes"].GetInt(), 1);
+}
+
+// In play the bar under the board is reached without a mouse: its second booster, five more
+// shots, is used and one fewer is saved.
+TEST_P(KeyboardAndPadExecutableTest, ABoosterOnTheBarUsedInLevelTwelve) {
+    storeKey("BUBBLE_DATA", R"({"currentLevel":12,"playTimes":3,"lifeNum":5,"coinNum":0,)"
+                            R"("bColorfulCount":3,"bAddBubbleCount":3,"bThreeExchangeCount":2})");
+    std::ofstream(dir_ / "input.txt") << GetParam().secondBooster;
+    const blackbox::Outcome o = run({"--headless", "--lang", "en", "--level", "12", "--input",
+                                     "input.txt", "--frames", "200", "--dump", "90:90.json",
+                                     "--dump", "200:200.json"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(shotsLeft(90), "37");
+    EXPECT_EQ(shotsLeft(200), "42");
+    const rapidjson::Document record = save();
+    EXPECT_EQ(record["bAddBubbleCount"].GetInt(), 2);
+    EXPECT_EQ(record["bColorfulCount"].GetInt(), 3);
+    EXPECT_EQ(record["bThreeExchangeCount"].GetInt(), 2);
 }
 
 // A session played on the pad is recorded with its pad lines and replays to the same shot.

@@ -88,10 +88,7 @@ protected:
         settle();
     }
     void padPress(engine::PadButton button) {
-        engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
-        events->queuePadButton(button, true);
-        step();
-        events->queuePadButton(button, false);
+        pressPad(button);
         settle();
     }
     // Shows the ring where the focus starts (Tab there and back).

@@ -90,6 +90,7 @@ TEST(TextTable, RowsHoldTheKeysAndEnglishTextsInTheirOrder) {
         {"TEXT_KEY_AIM", "Turn the aim"},
         {"TEXT_KEY_SHOOT", "Shoot"},
         {"TEXT_KEY_EXCHANGE", "Exchange bubbles"},
+        {"TEXT_KEY_BOOSTERS", "Boosters, menu"},
         {"TEXT_KEY_MENU", "Menu, close"},
         {"TEXT_KEY_PAUSE", "Pause"},
         {"TEXT_KEY_FULLSCREEN", "Full screen"},

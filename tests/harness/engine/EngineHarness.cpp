@@ -91,6 +91,14 @@ void EngineTest::pressKey(engine::KeyCode key) {
     step();
 }
 
+void EngineTest::pressPad(engine::PadButton button) {
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    events->queuePadButton(button, true);
+    step();
+    events->queuePadButton(button, false);
+    step();
+}
+
 engine::Node* EngineTest::findNode(engine::Node* root, const std::string& path) {
     return engine::NodePath::findChild(root, path);
 }

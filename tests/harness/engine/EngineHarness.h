@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Vec2.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/KeyCode.h"
 
 namespace harness {
@@ -60,6 +61,8 @@ protected:
     void keyUp(engine::KeyCode key);
     // Down then a step, up then a step.
     void pressKey(engine::KeyCode key);
+    // The same for a pad's button.
+    void pressPad(engine::PadButton button);
 
     // Follows "A/B/C" from `root` one level at a time through getChildByName; null if any
     // level is missing (or root is null). An empty path gives root.
