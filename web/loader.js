@@ -236,6 +236,15 @@
     // The running scene's tree, as --dump writes it ('' until the game runs).
     dump: () => (window.bubble.ready ? Module.UTF8ToString(Module._engine_dump_scene()) : ''),
   };
+  // Browsers let sound start only at a user's gesture. SDL resumes its audio at the first key,
+  // mouse button or touch only, which may be no gesture to the browser (a modifier key; a
+  // finger counts when it lifts): every gesture resumes it while it is suspended.
+  const resumeSound = () => {
+    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+  };
+  for (const gesture of ['keydown', 'mousedown', 'pointerup', 'touchend'])
+    window.addEventListener(gesture, resumeSound, true);
   window.addEventListener('pagehide', syncSave);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') syncSave();

@@ -2,8 +2,8 @@
 //   the title shows and the canvas is not blank; Play starts level 1; a shot fired by a click
 //   changes the shots-left counter; after a reload the title's Play opens the level map (the
 //   first play was kept in the browser's storage); Chinese chosen in the map menu before its
-//   font has come shows once it has; options the game refuses and a resource that cannot be
-//   downloaded end in a message on the page.
+//   font has come shows once it has; sound starts at the first gesture; options the game
+//   refuses and a resource that cannot be downloaded end in a message on the page.
 // Usage: node play-in-browser.cjs DIST_DIR [SCREENSHOT_DIR]
 // Prints the figures it measured (time to the title, frames per second and CPU in level 1).
 'use strict';
@@ -170,7 +170,7 @@ async function main() {
   const server = await serve(root, missing);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-                '--autoplay-policy=user-gesture-required', '--lang=en-US'];
+                '--autoplay-policy=document-user-activation-required', '--lang=en-US'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || 'chromium',
                                           headless: true, args });
@@ -315,6 +315,42 @@ async function main() {
         const text = await messageOf(other);
         missing.clear();
         assert.match(text, c.wanted, `${c.address} without ${c.missing}: ${text}`);
+        await other.context().close();
+      }
+    });
+
+    await check('sound starts at the first key, click or finger, not before', async () => {
+      // Read through the DevTools protocol: the page's own evaluate counts as a user gesture.
+      const quietly = async (page, expression) => {
+        const session = await page.context().newCDPSession(page);
+        const answer = await session.send('Runtime.evaluate', { expression, returnByValue: true });
+        await session.detach();
+        return answer.result.value;
+      };
+      const state = (page) => quietly(page, `(() => {
+        const audio = window.bubble.ready && Module.SDL2 && Module.SDL2.audioContext;
+        return [navigator.userActivation.hasBeenActive, audio ? audio.state : 'no audio'];
+      })()`);
+      // A modifier key alone is no gesture to the browser: sound waits for the next key.
+      const cases = [
+        { name: 'a click', gesture: (page) => page.mouse.click(5, 5) },
+        { name: 'a key', gesture: (page) => page.keyboard.press('KeyX') },
+        { name: 'a key after Shift', gesture: async (page) => {
+          await page.keyboard.press('Shift');
+          await page.waitForTimeout(300);
+          assert.deepEqual(await state(page), [false, 'suspended'], 'Shift alone');
+          await page.keyboard.press('KeyX');
+        } },
+        { name: 'a finger', touch: true, gesture: (page) => page.touchscreen.tap(5, 5) },
+      ];
+      for (const { name, touch, gesture } of cases) {
+        const other = await fresh(touch ? { hasTouch: true, isMobile: true } : {});
+        await other.goto(base + 'index.html');
+        await until(() => state(other), ([, s]) => s !== 'no audio', 'an audio context', 60000);
+        await other.waitForTimeout(500);
+        assert.deepEqual(await state(other), [false, 'suspended'], `before ${name}`);
+        await gesture(other);
+        await until(() => state(other), ([, s]) => s === 'running', `sound after ${name}`);
         await other.context().close();
       }
     });
