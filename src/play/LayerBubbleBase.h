@@ -100,8 +100,11 @@ public:
     bool isOutOfAngle(float angle);
     void shootBuuble();
     // Turns the aim by the held turn keys for `dt` seconds, within the aim's limits, while the
-    // board hears keys.
+    // board hears keys and the stick does not point the aim.
     void turnAim(float dt);
+    // The left stick pushed past half way points the aim its way, within the aim's limits (one
+    // pointing below the horizon at the nearer limit), while the board hears keys.
+    void aimByStick();
     // Shoots along the cannon's direction, as a touch released there would.
     void shootAlongAim();
 
@@ -193,6 +196,7 @@ public:
     static constexpr const char* kDotPulseKey = "dotPulse";
     static constexpr const char* kIdleKey = "dogIdle";
     static constexpr const char* kKeyTurnKey = "keyTurn";
+    static constexpr const char* kStickAimKey = "stickAim";
     // How fast a held turn key turns the aim, in degrees a second.
     static constexpr float kKeyTurnSpeed = 75.0f;
     // With Shift held, for a fine aim.
@@ -305,6 +309,12 @@ private:
     // The board's keyboard listener comes and goes with the touch listener.
     void listenToKeys();
     void stopListeningToKeys();
+    // Whether the keys and the stick may aim now: the board ready for a shot, hearing keys, the
+    // button bar not holding them.
+    bool isAimHeard() const;
+    // Turns the cannon to `degrees` (counter-clockwise from +x, within the aim's limits) and
+    // traces its line.
+    void aimAlong(float degrees);
     // A new shooter bubble from the level, on the board panel at `position`, z-order 11.
     BBubble* addShooterBubble(engine::Vec2 position);
     void refreshBoosterCount(int booster, int stock);

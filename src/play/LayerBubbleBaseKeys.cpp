@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
@@ -40,6 +41,30 @@ constexpr double kDegrees = 180.0 / std::numbers::pi;
 constexpr float kLimitMargin = 0.01f;
 constexpr float kAimReach = 300.0f;
 
+// The aim's direction in degrees counter-clockwise from +x, kept within its limits.
+float withinAimLimits(float degrees) {
+    const float lowest = static_cast<float>(aim_rules::kLowestAngle * kDegrees) + kLimitMargin;
+    const float highest = static_cast<float>(aim_rules::kHighestAngle * kDegrees) - kLimitMargin;
+    return std::clamp(degrees, lowest, highest);
+}
+
+// A stick's aim nearer than this to the cannon's is left as it is.
+constexpr float kStickSteadiness = 0.01f;
+
+// The aim's direction the left stick points, in degrees counter-clockwise from +x, while it is
+// pushed past half way; one below the horizon points at the nearer side.
+std::optional<float> stickDirection() {
+    const engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    const float x = events->getPadAxis(engine::PadAxis::LeftX);
+    const float y = -events->getPadAxis(engine::PadAxis::LeftY);
+    if (std::hypot(x, y) < engine::PadKeys::kPush)
+        return std::nullopt;
+    const auto degrees = static_cast<float>(std::atan2(y, x) * kDegrees);
+    if (degrees >= 0)
+        return degrees;
+    return x < 0 ? 180.0f : 0.0f;
+}
+
 }  // namespace
 
 void LayerBubbleBase::listenToKeys() {
@@ -49,6 +74,7 @@ void LayerBubbleBase::listenToKeys() {
     listener->onKeyReleased = [this](KeyCode key, engine::Event*) { onKeyReleased(key); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, boardPanel);
+    schedule([this](float) { aimByStick(); }, kStickAimKey);
 }
 
 void LayerBubbleBase::stopListeningToKeys() {
@@ -57,6 +83,7 @@ void LayerBubbleBase::stopListeningToKeys() {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_.get());
     keyListener_.reset();
     keyTurn_ = 0;
+    unschedule(kStickAimKey);
 }
 
 bool LayerBubbleBase::onKeyPressed(KeyCode key) {
@@ -152,23 +179,39 @@ engine::Vec2 LayerBubbleBase::cannonAimPoint() const {
                                        kAimReach;
 }
 
+bool LayerBubbleBase::isAimHeard() const {
+    // A key held down while a dialog came over the board turns nothing under it, nor does the
+    // stick while it walks the button bar.
+    return gameStatus == GAME_STATUS_READY && shotBubble != nullptr && !buttonBar_ &&
+           engine::Director::getInstance()->getEventDispatcher()->wouldHearKeys(keyListener_.get());
+}
+
+void LayerBubbleBase::aimAlong(float degrees) {
+    rotateCannon(90.0f - withinAimLimits(degrees));
+    aimAt(cannonAimPoint());
+}
+
 void LayerBubbleBase::turnAim(float dt) {
-    if (gameStatus != GAME_STATUS_READY || shotBubble == nullptr || keyTurn_ == 0 ||
-        keyTurnFrame_ == engine::Director::getInstance()->getTotalFrames())
+    // The stick pointing the aim has it, whatever turns it besides.
+    if (keyTurn_ == 0 || keyTurnFrame_ == engine::Director::getInstance()->getTotalFrames() ||
+        !isAimHeard() || stickDirection())
         return;
-    // A key held down while a dialog came over the board turns nothing under it.
-    if (!engine::Director::getInstance()->getEventDispatcher()->wouldHearKeys(keyListener_.get()))
-        return;
-    const float lowest = static_cast<float>(aim_rules::kLowestAngle * kDegrees) + kLimitMargin;
-    const float highest = static_cast<float>(aim_rules::kHighestAngle * kDegrees) - kLimitMargin;
     const float direction = keyTurn_ > 0 ? 1.0f : -1.0f;
     const bool fine =
         engine::Director::getInstance()->getEventDispatcher()->isKeyPressed(KeyCode::Shift);
-    const float degrees = std::clamp(
-        90.0f - cannon->getRotation() + direction * (fine ? kFineTurnSpeed : kKeyTurnSpeed) * dt,
-        lowest, highest);
-    rotateCannon(90.0f - degrees);
-    aimAt(cannonAimPoint());
+    aimAlong(90.0f - cannon->getRotation() +
+             direction * (fine ? kFineTurnSpeed : kKeyTurnSpeed) * dt);
+}
+
+void LayerBubbleBase::aimByStick() {
+    const std::optional<float> degrees = stickDirection();
+    if (!degrees || !isAimHeard())
+        return;
+    // Held still, the stick traces no new line each frame.
+    const float now = 90.0f - cannon->getRotation();
+    if (std::fabs(withinAimLimits(*degrees) - now) < kStickSteadiness && !dotList.empty())
+        return;
+    aimAlong(*degrees);
 }
 
 void LayerBubbleBase::shootAlongAim() {

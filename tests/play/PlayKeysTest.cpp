@@ -5,11 +5,14 @@
 #include <string>
 
 #include "PlayLayerTest.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyCode.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/NodePath.h"
 #include "engine/ui/Text.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
+#include "screens/FocusScope.h"
 #include "screens/LayerBubbleMenu.h"
 #include "screens/LayerPause.h"
 
@@ -123,6 +126,61 @@ TEST_P(PlayKeysTest, ShiftTurnsFinelyAndATapTurnsAStep) {
         }
         EXPECT_NEAR(cannonTurn(), -c.turned, 0.01f);
     }
+}
+
+// The left stick pushed past half way points the aim its way at once, within the aim's limits;
+// let go, the aim stays. Pushed less, it turns nothing.
+TEST_P(PlayKeysTest, TheStickPointsTheAimItsWay) {
+    ASSERT_NE(start(), nullptr);
+    struct Case {
+        const char* what;
+        float x, y;      // SDL's: y is down
+        float rotation;  // of the cannon after the push: clockwise from straight up
+    };
+    const Case cases[] = {
+        {"up", 0, -1, 0},
+        {"up and right", 0.7071f, -0.7071f, 45},
+        {"up and left, two thirds up", -0.5f, -0.866f, -30},
+        {"left: the left limit", -0.9f, 0, -74.99f},
+        {"below the horizon on the right: the right limit", 0.6f, 0.6f, 74.99f},
+        {"under half way: nothing", 0.3f, -0.3f, 10},
+        {"jitter in the dead zone: nothing", 0.2f, -0.2f, 10},
+    };
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    auto stick = [&](float x, float y) {
+        events->queuePadAxis(engine::PadAxis::LeftX, x);
+        events->queuePadAxis(engine::PadAxis::LeftY, y);
+        step(2);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board().rotateCannon(10);
+        stick(c.x, c.y);
+        EXPECT_NEAR(cannonTurn(), c.rotation, 0.02f);
+        if (c.rotation != 10) {
+            EXPECT_FALSE(board().getDotList().empty()) << "no aim line";
+        }
+        stick(0, 0);
+        EXPECT_NEAR(cannonTurn(), c.rotation, 0.02f) << "let go, the aim moved";
+    }
+    EXPECT_EQ(board().getShotsFired(), 0);
+
+    // While a shot flies the stick turns nothing; on the button bar it walks the bar instead.
+    pressKey(KeyCode::Up);
+    ASSERT_EQ(board().getGameStatus(), GAME_STATUS_SHOOTING);
+    const float flying = cannonTurn();
+    stick(-0.9f, -0.3f);
+    EXPECT_FLOAT_EQ(cannonTurn(), flying);
+    stick(0, 0);
+    settle();
+    ASSERT_EQ(board().getGameStatus(), GAME_STATUS_READY);
+    board().rotateCannon(10);
+    pressKey(KeyCode::Down);
+    ASSERT_NE(board().getButtonBar(), nullptr);
+    stick(-0.9f, 0);
+    EXPECT_FLOAT_EQ(cannonTurn(), 10);
+    EXPECT_EQ(board().getButtonBar()->getFocused()->getName(), "Button_menu");
+    stick(0, 0);
 }
 
 TEST_P(PlayKeysTest, UpAndSpaceShootAlongTheAimOnlyWhenReady) {
