@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/FullscreenKeys.h"
+#include "app/GameHooks.h"
 #include "app/LayerStart.h"
 #include "app/SceneManager.h"
 #include "audio/AudioManager.h"
@@ -98,9 +99,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // An installed game keeps its res/ in the data folder of its prefix instead.
     engine::FileUtils::getInstance().addSearchPath(kInstalledResourceFolder);
 
-    DataCenter::getInstance()->setShopOpener([](BuyBostterListener* listener, _BUY_ITEM_TYPE item) {
-        SceneManager::getInstance()->showBostter(listener, item);
-    });
+    installGameHooks();
     DataCenter::getInstance()->loadData();
 
     engine::Scene* scene = LayerStart::createScene();

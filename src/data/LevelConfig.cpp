@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "play/BBubble.h"
 
 int LevelConfig::getLevelID() const {
     return m_levelID;
@@ -143,8 +142,4 @@ int LevelConfig::drawBubbleType() {
     }
     m_randLatest = index;
     return m_colors[static_cast<size_t>(index)];
-}
-
-BBubble* LevelConfig::createRandomBubble() {
-    return BBubble::createBubble(static_cast<_BUBBLE_TYPE>(drawBubbleType()), false);
 }

@@ -1,5 +1,6 @@
 #include "play/BBubble.h"
 
+#include "data/LevelConfig.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/RotateBy.h"
 #include "engine/scene/BitmapLabel.h"
@@ -75,4 +76,9 @@ void BBubble::unICE() {
     }
     removeAllChildren();
     ice = false;
+}
+
+// The level draws the type; the entity it becomes is the play layer's, so it is made here.
+BBubble* LevelConfig::createRandomBubble() {
+    return BBubble::createBubble(static_cast<_BUBBLE_TYPE>(drawBubbleType()), false);
 }

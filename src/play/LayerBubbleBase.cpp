@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/SceneManager.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "data/LevelConfig.h"
@@ -16,7 +15,7 @@
 #include "engine/scene/Director.h"
 #include "play/BBubble.h"
 #include "play/BoardRules.h"
-#include "screens/FocusScope.h"
+#include "play/PlayScreens.h"
 
 namespace {
 constexpr const char* kBubbleSheet = "imgs/Bubble.plist";
@@ -46,7 +45,7 @@ bool LayerBubbleBase::init() {
 
 void LayerBubbleBase::onEnter() {
     Layer::onEnter();
-    SceneManager::getInstance()->stopLoading();
+    PlayScreens::get().stopLoading();
     refreshBubble();
     refreshTargetCounter();
     initBubble();
@@ -67,7 +66,7 @@ void LayerBubbleBase::onEnter() {
     gameStatus = GAME_STATUS_READY;
     rowHeight = radius * kRowFactor;
     showDogi(DOGI_AM_READY);
-    SceneManager::getInstance()->stopLoading();
+    PlayScreens::get().stopLoading();
     AudioManager::getInstance()->playBubbleBG();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                        engine::CallFunc::create([this] { playReadyGo(); })));

@@ -18,8 +18,6 @@
 #include "play/BubbleBoard.h"
 
 class BBubble;
-class FocusScope;
-class LayerTech;
 class LevelConfig;
 
 namespace engine {
@@ -68,7 +66,7 @@ public:
     void openButtonBar();
     void closeButtonBar();
     // The bar's focus while the keys are on it, else null.
-    FocusScope* getButtonBar() const { return buttonBar_.get(); }
+    engine::Node* getButtonBar() const { return buttonBar_.get(); }
 
     // The board modes' operations, in slot order.
     virtual engine::Vec2 getMarixBubblePosition(Pos cell) = 0;
@@ -284,7 +282,7 @@ protected:
     std::array<engine::ui::Widget*, 3> boosterPanels{};
     std::array<engine::ui::Text*, 3> boosterCounts{};
     std::array<engine::ui::Button*, 3> boosterButtons{};
-    LayerTech* tutorial = nullptr;
+    engine::Node* tutorial = nullptr;
     int shotHandled = 0;
     float closestDistance = 0.0f;
 
@@ -344,7 +342,7 @@ private:
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
     // The board's keyboard listener, alongside the touch listener.
     engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
-    engine::RefPtr<FocusScope> buttonBar_;
+    engine::RefPtr<engine::Node> buttonBar_;
     // The turn keys held: +1 for each turning left, -1 for each turning right.
     int keyTurn_ = 0;
     // The frame in which a turn key went down and turned the aim its first step.

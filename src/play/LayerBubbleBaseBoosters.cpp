@@ -12,7 +12,7 @@
 #include "play/BBubble.h"
 #include "play/BubbleSceneNodes.h"
 #include "play/LayerBubbleBase.h"
-#include "screens/Refusal.h"
+#include "play/PlayScreens.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ bool LayerBubbleBase::refuseLockedBooster(int booster) {
     const int from = kFromLevel[static_cast<std::size_t>(booster)];
     if (levelConfig->getLevelID() >= from)
         return false;
-    Refusal::refuse(boosterButtons[static_cast<std::size_t>(booster)], "TEXT_UNLOCKS_AT_LEVEL",
-                    std::to_string(from));
+    PlayScreens::get().refuse(boosterButtons[static_cast<std::size_t>(booster)],
+                              "TEXT_UNLOCKS_AT_LEVEL", std::to_string(from));
     return true;
 }
 

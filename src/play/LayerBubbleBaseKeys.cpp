@@ -12,8 +12,7 @@
 #include "engine/ui/Button.h"
 #include "play/AimRules.h"
 #include "play/LayerBubbleBase.h"
-#include "screens/FocusScope.h"
-#include "screens/LayerPause.h"
+#include "play/PlayScreens.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ bool LayerBubbleBase::onKeyPressed(KeyCode key) {
             return true;
         case KeyCode::P:
         case KeyCode::PadStart:
-            addChild(LayerPause::create(this), kDialogZ);
+            addChild(PlayScreens::get().createPause(this), kDialogZ);
             return true;
         case KeyCode::Down:
         case KeyCode::PadY:
@@ -129,33 +128,23 @@ void LayerBubbleBase::openButtonBar() {
     if (buttonBar_ || boosterButtons[0] == nullptr)
         return;
     // Over the whole game screen, so that it hears the keys before the board; under the dialogs.
-    buttonBar_ = FocusScope::attach(sceneRoot, bottomPanel);
-    if (!buttonBar_)
-        return;
-    buttonBar_->items = [this] {
-        std::vector<FocusScope::Item> items;
-        for (engine::ui::Button* button :
-             {menuButton, boosterButtons[0], boosterButtons[1], boosterButtons[2]}) {
-            if (button->isInteractive())
-                items.push_back({button, [button] { button->press(); }});
-        }
-        return items;
-    };
-    buttonBar_->preferred = [this] { return boosterButtons[0]; };
-    buttonBar_->onEdge = [this](engine::ui::FocusMove move) {
+    PlayScreens::FocusBar bar;
+    bar.buttons = {menuButton, boosterButtons[0], boosterButtons[1], boosterButtons[2]};
+    bar.preferred = boosterButtons[0];
+    bar.onEdge = [this](engine::ui::FocusMove move) {
         if (move != engine::ui::FocusMove::Up && move != engine::ui::FocusMove::Down)
             return false;
         closeButtonBar();
         return true;
     };
-    buttonBar_->onKey = [this](KeyCode key) {
+    bar.onKey = [this](KeyCode key) {
         if (key != KeyCode::Escape && key != KeyCode::PadB && key != KeyCode::PadY)
             return false;
         closeButtonBar();
         return true;
     };
-    buttonBar_->onMouse = [this] { closeButtonBar(); };
-    buttonBar_->reveal();
+    bar.onMouse = [this] { closeButtonBar(); };
+    buttonBar_ = PlayScreens::get().openFocusBar(sceneRoot, bottomPanel, std::move(bar));
 }
 
 void LayerBubbleBase::closeButtonBar() {

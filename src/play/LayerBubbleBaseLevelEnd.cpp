@@ -23,13 +23,8 @@
 #include "engine/ui/TextBMFont.h"
 #include "play/BBubble.h"
 #include "play/LayerBubbleBase.h"
+#include "play/PlayScreens.h"
 #include "play/ScoreRules.h"
-#include "screens/DialogLayout.h"
-#include "screens/LayerBubbleMenu.h"
-#include "screens/LayerBubbleQuitLevel.h"
-#include "screens/LayerLevelLost.h"
-#include "screens/LayerLevelWin.h"
-#include "screens/Refusal.h"
 #include "text/BubbleLanguage.h"
 
 void LayerBubbleBase::checkWin() {
@@ -88,7 +83,7 @@ void LayerBubbleBase::showWin() {
         finaleOver_ = true;
         audio->playEffectSuccess();
         DataCenter::getInstance()->raiseWin(levelConfig->getLevelID(), stars, score);
-        if (LayerLevelWin* dialog = LayerLevelWin::create())
+        if (engine::Node* dialog = PlayScreens::get().createLevelWin())
             addChild(dialog, kDialogZ);
         return;
     }
@@ -171,8 +166,8 @@ void LayerBubbleBase::showSaveOffer() {
     no->addTouchEventListener(
         [this](engine::Ref* sender, TouchEventType type) { saveLevelReject(sender, type); });
     engine::Node* panelRoot = engine::NodePath::findChild(root, "Panel_root");
-    DialogLayout::closeOnEscape(panelRoot, this, &LayerBubbleBase::saveLevelReject);
-    DialogLayout::focus(panelRoot, yes);
+    PlayScreens::get().dialogKeys(panelRoot, yes,
+                                  [this] { saveLevelReject(nullptr, TouchEventType::ENDED); });
     price->setString(engine::format("%d", kSavePrice));
     BubbleLanguage::changeLanguage(title, "TEXT_SAVE_TITLE");
     BubbleLanguage::changeLanguage(remind1, "TEXT_SAVE_REMIND1");
@@ -198,7 +193,8 @@ void LayerBubbleBase::saveLevelAgree(engine::Ref* sender, TouchEventType type) {
         return;
     AudioManager::getInstance()->resumeBGMusic();
     if (saveLayer != nullptr && DataCenter::getInstance()->getCoinNum() < kSavePrice) {
-        Refusal::refuse(dynamic_cast<engine::Node*>(sender), "TEXT_NOT_ENOUGH_COINS");
+        PlayScreens::get().refuse(dynamic_cast<engine::Node*>(sender), "TEXT_NOT_ENOUGH_COINS",
+                                  "");
         return;
     }
     saveLife();
@@ -234,7 +230,7 @@ void LayerBubbleBase::failQuitGame() {
     closeQuitDialogs();
     auto failSound =
         engine::CallFunc::create([] { AudioManager::getInstance()->playEffectFail(); });
-    LayerLevelLost* dialog = LayerLevelLost::create();
+    engine::Node* dialog = PlayScreens::get().createLevelLost();
     if (dialog == nullptr) {
         runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), failSound));
         return;
@@ -244,7 +240,8 @@ void LayerBubbleBase::failQuitGame() {
     // Run on the dialog itself, so the steps end with it if it goes first.
     dialog->runAction(engine::Sequence::create(
         engine::DelayTime::create(1.0f), engine::Show::create(),
-        engine::CallFunc::create([dialog] { dialog->showDogiAM(); }), failSound));
+        engine::CallFunc::create([dialog] { PlayScreens::get().showLostMascot(dialog); }),
+        failSound));
 }
 
 bool LayerBubbleBase::isResultDecided() const {
@@ -255,7 +252,7 @@ void LayerBubbleBase::closeQuitDialogs() {
     // A copy: removing changes the list.
     const std::vector<engine::Node*> children = getChildren();
     for (engine::Node* child : children) {
-        if (dynamic_cast<LayerBubbleMenu*>(child) || dynamic_cast<LayerBubbleQuitLevel*>(child))
+        if (PlayScreens::get().isMenu(child))
             child->removeFromParent();
     }
 }

@@ -25,9 +25,7 @@
 #include "play/BBubble.h"
 #include "play/BubbleSceneNodes.h"
 #include "play/LayerBubbleBase.h"
-#include "screens/LayerBubbleMenu.h"
-#include "screens/Tools.h"
-#include "tutorial/LayerTech.h"
+#include "play/PlayScreens.h"
 
 namespace {
 
@@ -164,9 +162,9 @@ void LayerBubbleBase::playReadyGo() {
     const float h = visibleSize.height;
     banner->setPosition(-w / 2, h / 2);
     banner->runAction(engine::Sequence::create(
-        Tools::leftInAction2({w / 2, h / 2}),
+        PlayScreens::get().slideIn({w / 2, h / 2}),
         engine::CallFunc::create([] { AudioManager::getInstance()->playEffectReadyGo(); }),
-        engine::DelayTime::create(0.1f), Tools::rightOutAction()));
+        engine::DelayTime::create(0.1f), PlayScreens::get().slideOut()));
 }
 
 void LayerBubbleBase::showDogi(_DOGI_AM figure) {
@@ -202,11 +200,10 @@ void LayerBubbleBase::rotateCannon(float degrees) {
 void LayerBubbleBase::menuButtonCallback(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::ENDED || isResultDecided())
         return;
-    LayerBubbleMenu* menu = LayerBubbleMenu::create();
+    engine::Node* menu = PlayScreens::get().createMenu(convertToNodeSpace(
+        menuButton->getParent()->convertToWorldSpace(menuButton->getPosition())));
     if (menu == nullptr)
         return;
-    menu->setStartPos(convertToNodeSpace(
-        menuButton->getParent()->convertToWorldSpace(menuButton->getPosition())));
     addChild(menu, kDialogZ);
 }
 
@@ -214,14 +211,14 @@ void LayerBubbleBase::showTech() {
     const int step = tutorialStep(DataCenter::getInstance()->getPlayLevelID(), shotsFired);
     if (step == 0)
         return;
-    LayerTech* layer = LayerTech::create();
+    engine::Node* layer = PlayScreens::get().createTutorial();
     if (layer == nullptr)
         return;
     // One hint at a time: a hint still up when the next one comes makes way for it.
     hideTech();
     tutorial = layer;
     addChild(tutorial, kTutorialZ);
-    tutorial->showTech(step);
+    PlayScreens::get().showTutorial(tutorial, step);
 }
 
 void LayerBubbleBase::hideTech() {

@@ -1,10 +1,10 @@
 #include "screens/LayerBubbleQuitLevel.h"
 
-#include "app/SceneManager.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "engine/ui/Button.h"
 #include "screens/DialogLayout.h"
+#include "screens/ScreenNavigation.h"
 
 LayerBubbleQuitLevel* LayerBubbleQuitLevel::create() {
     return engine::initAndAutorelease(new LayerBubbleQuitLevel());
@@ -42,7 +42,7 @@ void LayerBubbleQuitLevel::yesButtoncallback(engine::Ref*,
     removeFromParent();
     DataCenter* data = DataCenter::getInstance();
     data->lostLevel(data->getPlayLevelID());
-    SceneManager::getInstance()->showQuitSelect();
+    ScreenNavigation::get().showQuitSelect();
 }
 
 void LayerBubbleQuitLevel::noButtoncallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {

@@ -1,6 +1,5 @@
 #include "screens/LayerLevelLost.h"
 
-#include "app/SceneManager.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "engine/action/Actions.h"
@@ -9,6 +8,7 @@
 #include "screens/DialogLayout.h"
 #include "screens/LoadingOverlay.h"
 #include "screens/Refusal.h"
+#include "screens/ScreenNavigation.h"
 #include "screens/Tools.h"
 
 LayerLevelLost* LayerLevelLost::create() {
@@ -70,7 +70,7 @@ void LayerLevelLost::closeButtoncallback(engine::Ref*, engine::ui::Widget::Touch
     // The pause lets the loading panel be drawn before the map is built.
     runAction(engine::Sequence::create(
         engine::DelayTime::create(0.01f),
-        engine::CallFunc::create([] { SceneManager::getInstance()->showQuitSelect(); })));
+        engine::CallFunc::create([] { ScreenNavigation::get().showQuitSelect(); })));
 }
 
 void LayerLevelLost::retryButtoncallback(engine::Ref* sender,
@@ -92,5 +92,5 @@ void LayerLevelLost::retryButtoncallback(engine::Ref* sender,
     m_leaving = true;
     // Removing may delete this dialog: nothing of it is touched afterwards.
     removeFromParent();
-    SceneManager::getInstance()->showLevel();
+    ScreenNavigation::get().showLevel();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/SceneManager.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "engine/action/Actions.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/TextBMFont.h"
 #include "screens/DialogLayout.h"
 #include "screens/LoadingOverlay.h"
+#include "screens/ScreenNavigation.h"
 #include "screens/Tools.h"
 
 namespace {
@@ -151,5 +151,5 @@ void LayerLevelWin::nextLevelButtoncallback(engine::Ref*, engine::ui::Widget::To
     // The pause lets the loading panel be drawn before the map is built.
     runAction(engine::Sequence::create(
         engine::DelayTime::create(0.01f),
-        engine::CallFunc::create([] { SceneManager::getInstance()->showSelectWin(); })));
+        engine::CallFunc::create([] { ScreenNavigation::get().showSelectWin(); })));
 }

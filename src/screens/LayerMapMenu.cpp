@@ -1,6 +1,5 @@
 #include "screens/LayerMapMenu.h"
 
-#include "app/LayerStart.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "engine/scene/Director.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "screens/DialogLayout.h"
 #include "screens/Refusal.h"
+#include "screens/ScreenNavigation.h"
 #include "services/HostActivity.h"
 #include "services/SocialManager.h"
 #include "text/BubbleLanguage.h"
@@ -97,7 +97,7 @@ void LayerMapMenu::mainButtoncallback(engine::Ref*, TouchEventType type) {
     }
     m_menu.setClosing();
     AudioManager::getInstance()->playEffectClick();
-    engine::Director::getInstance()->replaceScene(LayerStart::createScene());
+    ScreenNavigation::get().showTitle();
     // Removing may delete this menu: nothing of it is touched afterwards.
     removeFromParent();
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/SceneManager.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "editor/DesignerMode.h"
@@ -35,6 +34,7 @@
 #include "screens/MapPictureStrip.h"
 #include "screens/MapPosition.h"
 #include "screens/Refusal.h"
+#include "screens/ScreenNavigation.h"
 #include "screens/Tools.h"
 
 namespace {
@@ -438,7 +438,7 @@ void LayerSelectLevel::onEnter() {
     }
     checkLifeNum(0);
     schedule([this](float dt) { checkLifeNum(dt); }, 1.0f, kLifeRefreshKey);
-    SceneManager::getInstance()->stopLoading();
+    ScreenNavigation::get().stopLoading();
     registerTouches();
     if (m_panelBg) {
         m_panelBg->setPosition(m_stripHome.x - (pageIndex() - 1) * MapPictureStrip::PAGE_WIDTH,

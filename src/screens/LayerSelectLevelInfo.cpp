@@ -1,7 +1,6 @@
 // The level info panel of the level map.
 #include <array>
 
-#include "app/SceneManager.h"
 #include "audio/AudioManager.h"
 #include "data/DataCenter.h"
 #include "data/LevelConfig.h"
@@ -19,6 +18,7 @@
 #include "screens/LayerSelectLevel.h"
 #include "screens/MapPosition.h"
 #include "screens/Refusal.h"
+#include "screens/ScreenNavigation.h"
 #include "screens/Tools.h"
 #include "text/BubbleLanguage.h"
 
@@ -172,7 +172,7 @@ void LayerSelectLevel::levelPlayButtoncallback(engine::Ref*,
                         Tools::getTimeStr(data->getRecoverTime()));
     }
     if (data->tryMoreThanOneLife(this)) {
-        SceneManager::getInstance()->showLevel();
+        ScreenNavigation::get().showLevel();
     }
 }
 

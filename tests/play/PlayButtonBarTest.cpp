@@ -51,7 +51,7 @@ protected:
     }
     // The button the bar's ring is on, "" when the keys are on the aim.
     std::string focused() {
-        FocusScope* bar = board().getButtonBar();
+        auto* bar = dynamic_cast<FocusScope*>(board().getButtonBar());
         if (bar == nullptr)
             return "";
         EXPECT_TRUE(bar->isRingShown()) << "the bar holds the keys with no ring shown";
@@ -238,7 +238,7 @@ TEST_F(PlayButtonBarTest, TheMenuButtonOnTheBarOpensTheMenu) {
     press(KeyCode::Enter);
     stepSeconds(0.5f);
     ASSERT_NE(menu(), nullptr);
-    EXPECT_FALSE(board().getButtonBar()->isRingShown()) << "two rings: the bar's and the menu's";
+    EXPECT_FALSE(dynamic_cast<FocusScope*>(board().getButtonBar())->isRingShown()) << "two rings: the bar's and the menu's";
     press(KeyCode::Escape);
     stepSeconds(1);
     EXPECT_EQ(menu(), nullptr);
