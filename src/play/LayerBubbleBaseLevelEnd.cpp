@@ -193,8 +193,7 @@ void LayerBubbleBase::saveLevelAgree(engine::Ref* sender, TouchEventType type) {
         return;
     AudioManager::getInstance()->resumeBGMusic();
     if (saveLayer != nullptr && DataCenter::getInstance()->getCoinNum() < kSavePrice) {
-        PlayScreens::get().refuse(dynamic_cast<engine::Node*>(sender), "TEXT_NOT_ENOUGH_COINS",
-                                  "");
+        PlayScreens::get().refuse(dynamic_cast<engine::Node*>(sender), "TEXT_NOT_ENOUGH_COINS", "");
         return;
     }
     saveLife();

@@ -238,7 +238,8 @@ TEST_F(PlayButtonBarTest, TheMenuButtonOnTheBarOpensTheMenu) {
     press(KeyCode::Enter);
     stepSeconds(0.5f);
     ASSERT_NE(menu(), nullptr);
-    EXPECT_FALSE(dynamic_cast<FocusScope*>(board().getButtonBar())->isRingShown()) << "two rings: the bar's and the menu's";
+    EXPECT_FALSE(dynamic_cast<FocusScope*>(board().getButtonBar())->isRingShown())
+        << "two rings: the bar's and the menu's";
     press(KeyCode::Escape);
     stepSeconds(1);
     EXPECT_EQ(menu(), nullptr);

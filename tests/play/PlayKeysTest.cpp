@@ -179,7 +179,9 @@ TEST_P(PlayKeysTest, TheStickPointsTheAimItsWay) {
     ASSERT_NE(board().getButtonBar(), nullptr);
     stick(-0.9f, 0);
     EXPECT_FLOAT_EQ(cannonTurn(), 10);
-    EXPECT_EQ(board().getButtonBar()->getFocused()->getName(), "Button_menu");
+    auto* bar = dynamic_cast<FocusScope*>(board().getButtonBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getFocused()->getName(), "Button_menu");
     stick(0, 0);
 }
 
