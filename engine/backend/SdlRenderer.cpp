@@ -269,7 +269,22 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
         if (dw <= 0 || dh <= 0)
             return true;
-        if (Entry* turned = turnedPicture(texture, entry, src, dw, dh, color, angle, mirrored)) {
+        const SDL_Rect part = src;
+        const Color4B tint = color;
+        Entry* turned = turnedPicture(texture, entry, src, dw, dh, color, angle, mirrored);
+        // What waits for a picture of its own when the turn is made for the frame only.
+        const Entry* settling = nullptr;
+        if (!turned) {
+            from = &pictureFor(texture, entry, src, dw, dh, color);
+            settling = from;
+            // A blended copy at its picture's own size is turned here, as SDL would turn it.
+            if (angle != 0.0 && tint == kPlain && !entry.opaque && src.w == dw && src.h == dh) {
+                turned = textures_.turnedForFrame(
+                    texture, SdlTextureCache::Look{part, dw, dh, kPlain, angle, mirrored});
+                stats_.turned += turned != nullptr;
+            }
+        }
+        if (turned) {
             // The turn is in the picture: copied upright where it lands.
             from = turned;
             dst = SDL_FRect{dst.x + static_cast<float>(turned->offset.x),
@@ -279,11 +294,9 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
             color = kPlain;
             angle = 0.0;
             mirrored = false;
-        } else {
-            from = &pictureFor(texture, entry, src, dw, dh, color);
         }
         stats_.derived += from != &entry;
-        redrawWhenSettled(*from, dst);
+        redrawWhenSettled(settling ? *settling : *from, dst);
         scaleMode = angle != 0.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
         if (angle == 0.0 && !mirrored &&
             (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h)) {

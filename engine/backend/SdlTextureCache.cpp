@@ -52,20 +52,21 @@ SdlTextureCache::~SdlTextureCache() {
             SDL_DestroyTexture(entry.texture);
     }
     for (auto& [key, entry] : derived_) SDL_DestroyTexture(entry.texture);
-    for (auto& [key, entry] : frameScaled_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : framePictures_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, flat] : flats_) SDL_FreeSurface(flat.surface);
 }
 
 void SdlTextureCache::beginFrame() {
     ++frame_;
-    for (auto& [key, entry] : frameScaled_) SDL_DestroyTexture(entry.texture);
-    frameScaled_.clear();
+    for (auto& [key, entry] : framePictures_) SDL_DestroyTexture(entry.texture);
+    framePictures_.clear();
 }
 
 SdlTextureCache::Entry* SdlTextureCache::scaledForFrame(const Texture& texture, const Entry& base,
                                                         const SDL_Rect& part, int width,
                                                         int height) {
     const Key key{texture.getUniqueId(), Look{part, width, height, kPlain}};
-    if (auto found = frameScaled_.find(key); found != frameScaled_.end())
+    if (auto found = framePictures_.find(key); found != framePictures_.end())
         return &found->second;
     SDL_Surface* surface = texture.getSurface();
     if (!surface || width <= 0 || height <= 0)
@@ -93,8 +94,42 @@ SdlTextureCache::Entry* SdlTextureCache::scaledForFrame(const Texture& texture, 
     SDL_FreeSurface(scaled);
     if (!made)
         return nullptr;
-    Entry& entry = frameScaled_[key];
+    Entry& entry = framePictures_[key];
     adopt(entry, made, base.opaque, width, height);
+    return &entry;
+}
+
+SdlTextureCache::Entry* SdlTextureCache::turnedForFrame(const Texture& texture, const Look& look) {
+    const Key key{texture.getUniqueId(), look};
+    if (auto found = framePictures_.find(key); found != framePictures_.end())
+        return &found->second;
+    SDL_Surface* surface = texture.getSurface();
+    if (!surface || alphaFormat_ == 0 || look.angle == 0.0 || look.width <= 0 || look.height <= 0)
+        return nullptr;
+    // The look before its turn is kept while it keeps turning, made once.
+    Look upright = look;
+    upright.angle = 0.0;
+    upright.mirrored = false;
+    const Key flatKey{texture.getUniqueId(), upright};
+    auto flat = flats_.find(flatKey);
+    if (flat == flats_.end()) {
+        SDL_Surface* made = flatten(surface, look, false);
+        if (!made)
+            return nullptr;
+        flat = flats_.emplace(flatKey, Flat{made, frame_}).first;
+    }
+    flat->second.lastUsedFrame = frame_;
+    const TurnedPicture turned = turnSmoothly(flat->second.surface, look.angle, look.mirrored);
+    if (!turned.surface)
+        return nullptr;
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, turned.surface);
+    const int width = turned.surface->w, height = turned.surface->h;
+    SDL_FreeSurface(turned.surface);
+    if (!made)
+        return nullptr;
+    Entry& entry = framePictures_[key];
+    adopt(entry, made, false, width, height);
+    entry.offset = turned.offset;
     return &entry;
 }
 
@@ -172,10 +207,8 @@ SdlTextureCache::Entry* SdlTextureCache::get(const Texture& texture) {
 }
 
 // The part cut out with its modulation applied (a blit without blending copies the modulated
-// texels, alpha included), then scaled smoothly to the drawn size, then turned as a copy would
-// turn it (smoothly, unless it is only mirrored).
-SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool opaque,
-                                   SDL_Point& offset) {
+// texels, alpha included), then scaled smoothly to the drawn size: the picture a turn starts from.
+SDL_Surface* SdlTextureCache::flatten(SDL_Surface* surface, const Look& look, bool opaque) const {
     const bool sameSize = look.width == look.part.w && look.height == look.part.h;
     const bool plain = sameSize && look.modulation == kPlain;
     // A copy that SDL turns itself it first cuts out as ARGB8888, unless it comes from a picture
@@ -186,7 +219,6 @@ SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool 
     SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, look.part.w, look.part.h, 32, format);
     SDL_Surface* sized =
         sameSize ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, look.width, look.height, 32, format);
-    SDL_Texture* texture = nullptr;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_GetSurfaceBlendMode(surface, &blend);
@@ -196,27 +228,41 @@ SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool 
     SDL_SetSurfaceColorMod(surface, look.modulation.r, look.modulation.g, look.modulation.b);
     SDL_SetSurfaceAlphaMod(surface, look.modulation.a);
     SDL_Rect part = look.part;
-    if (cut && SDL_BlitSurface(surface, &part, cut, nullptr) == 0 &&
-        (!sized || SDL_SoftStretchLinear(cut, nullptr, sized, nullptr) == 0)) {
-        SDL_Surface* flat = sized ? sized : cut;
-        if (!look.turned()) {
-            texture = SDL_CreateTextureFromSurface(renderer_, flat);
-        } else {
-            const TurnedPicture turned = turnAsSoftwareCopies(
-                flat, look.angle, look.mirrored,
-                look.angle != 0.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-            if (turned.surface) {
-                texture = SDL_CreateTextureFromSurface(renderer_, turned.surface);
-                offset = turned.offset;
-                SDL_FreeSurface(turned.surface);
-            }
-        }
-    }
+    const bool made = cut && (sameSize || sized) &&
+                      SDL_BlitSurface(surface, &part, cut, nullptr) == 0 &&
+                      (!sized || SDL_SoftStretchLinear(cut, nullptr, sized, nullptr) == 0);
     SDL_SetSurfaceBlendMode(surface, blend);
     SDL_SetSurfaceColorMod(surface, r, g, b);
     SDL_SetSurfaceAlphaMod(surface, a);
-    SDL_FreeSurface(cut);
-    SDL_FreeSurface(sized);
+    SDL_Surface* flat = sized ? sized : cut;
+    SDL_FreeSurface(flat == cut ? sized : cut);
+    if (!made) {
+        SDL_FreeSurface(flat);
+        return nullptr;
+    }
+    return flat;
+}
+
+// The flat picture, turned as a copy would turn it (smoothly, unless it is only mirrored).
+SDL_Texture* SdlTextureCache::make(SDL_Surface* surface, const Look& look, bool opaque,
+                                   SDL_Point& offset) {
+    SDL_Surface* flat = flatten(surface, look, opaque);
+    if (!flat)
+        return nullptr;
+    SDL_Texture* texture = nullptr;
+    if (!look.turned()) {
+        texture = SDL_CreateTextureFromSurface(renderer_, flat);
+    } else {
+        const TurnedPicture turned =
+            turnAsSoftwareCopies(flat, look.angle, look.mirrored,
+                                 look.angle != 0.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        if (turned.surface) {
+            texture = SDL_CreateTextureFromSurface(renderer_, turned.surface);
+            offset = turned.offset;
+            SDL_FreeSurface(turned.surface);
+        }
+    }
+    SDL_FreeSurface(flat);
     return texture;
 }
 
@@ -316,6 +362,12 @@ void SdlTextureCache::evictUnused(std::uint64_t frames) {
             ++it;
         }
     }
+    std::erase_if(flats_, [this, frames](auto& f) {
+        const bool unused = frame_ - f.second.lastUsedFrame >= frames;
+        if (unused)
+            SDL_FreeSurface(f.second.surface);
+        return unused;
+    });
     // A look not asked for in this frame has broken its run.
     std::erase_if(candidates_, [this](const auto& c) { return c.second.lastFrame < frame_; });
 }

@@ -80,6 +80,11 @@ public:
     // Null when it cannot be made.
     Entry* scaledForFrame(const Texture& texture, const Entry& base, const SDL_Rect& part,
                           int width, int height);
+    // The part in a turned look (not mirrored only), for this frame only: turned smoothly as SDL
+    // turns a blended copy, texel for texel, but without the surfaces SDL makes for each copy,
+    // and shared by every copy of that look in the frame (a row of aim dots); its offset set.
+    // Null for a whole number of quarter turns or when it cannot be made.
+    Entry* turnedForFrame(const Texture& texture, const Look& look);
     // Brings the texture's modulation, blend mode (none for an opaque texture drawn opaque) and
     // scale mode to what a copy needs.
     void prepare(Entry& entry, Color4B modulation, SDL_ScaleMode scaleMode);
@@ -109,6 +114,9 @@ private:
 
     static std::size_t pixelsAtMost(const Look& look);
     SDL_Texture* upload(SDL_Surface* surface, bool opaque);
+    // The part as a look draws it before any turn (owned by the caller); null when it cannot
+    // be made.
+    SDL_Surface* flatten(SDL_Surface* surface, const Look& look, bool opaque) const;
     // A turned look's picture gets its offset.
     SDL_Texture* make(SDL_Surface* surface, const Look& look, bool opaque, SDL_Point& offset);
     void adopt(Entry& entry, SDL_Texture* texture, bool opaque, int width, int height);
@@ -121,7 +129,13 @@ private:
     std::unordered_map<std::uint64_t, Entry> textures_;
     std::unordered_map<Key, Entry, KeyHash> derived_;
     std::unordered_map<Key, Candidate, KeyHash> candidates_;
-    std::unordered_map<Key, Entry, KeyHash> frameScaled_;
+    std::unordered_map<Key, Entry, KeyHash> framePictures_;
+    // The flat pictures that looks turned for the frame start from, by their upright look.
+    struct Flat {
+        SDL_Surface* surface = nullptr;
+        std::uint64_t lastUsedFrame = 0;
+    };
+    std::unordered_map<Key, Flat, KeyHash> flats_;
     std::size_t derivedPixels_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 namespace engine {
 
@@ -41,7 +43,87 @@ SDL_Surface* cut(SDL_Surface* canvas, SDL_Rect part) {
     return out;
 }
 
+bool quarterTurns(double angle) {
+    return static_cast<int>(angle / 90) == angle / 90;
+}
+
+// One channel of SDL's smooth turn: across between texels a and b, then down between the two.
+inline int across(int a, int b, int ex) {
+    return ((((b - a) * ex) >> 16) + a) & 0xff;
+}
+
 }  // namespace
+
+TurnedPicture turnSmoothly(SDL_Surface* flat, double angle, bool mirrored) {
+    TurnedPicture turned;
+    if (!flat || flat->format->BitsPerPixel != 32 || !flat->format->Amask || flat->w < 1 ||
+        flat->h < 1 || quarterTurns(angle)) {
+        return turned;
+    }
+    // SDL turns about the centre of the drawn rectangle, in 16.16 fixed point, from the box
+    // that holds the turned texel centres.
+    const double cx = static_cast<float>(flat->w) / 2.0f;
+    const double cy = static_cast<float>(flat->h) / 2.0f;
+    const double radians = angle * (std::numbers::pi / 180.0);
+    const double sine = std::sin(radians), cosine = std::cos(radians);
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (const double sx : {0.5, flat->w - 0.5}) {
+        for (const double sy : {0.5, flat->h - 0.5}) {
+            const double x = cosine * (sx - cx) - sine * (sy - cy) + cx;
+            const double y = sine * (sx - cx) + cosine * (sy - cy) + cy;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    const SDL_Rect box{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                       static_cast<int>(std::ceil(maxX)) - static_cast<int>(std::floor(minX)),
+                       static_cast<int>(std::ceil(maxY)) - static_cast<int>(std::floor(minY))};
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, flat->format->format);
+    if (!out)
+        return turned;
+    const int isin = static_cast<int>(-sine * 65536.0);
+    const int icos = static_cast<int>(cosine * 65536.0);
+    const int fixedX = static_cast<int>(cx * 65536.0), fixedY = static_cast<int>(cy * 65536.0);
+    constexpr int kHalf = 1 << 15;
+    const int lastRow = flat->h - 1;
+    const int stride = flat->pitch / 4;
+    const auto* texels = static_cast<const Uint32*>(flat->pixels);
+    for (int y = 0; y < box.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        const double sx = box.x + 0.5 - cx, sy = box.y + y + 0.5 - cy;
+        int fx = static_cast<int>((icos * sx - isin * sy) + fixedX - kHalf);
+        int fy = static_cast<int>((isin * sx + icos * sy) + fixedY - kHalf);
+        for (int x = 0; x < box.w; ++x, fx += icos, fy += isin) {
+            const int tx = fx >> 16;
+            const int ty = mirrored ? lastRow - (fy >> 16) : fy >> 16;
+            if (tx < 0 || ty < 0 || tx >= flat->w - 1 || ty >= flat->h - 1)
+                continue;
+            const Uint32* at = texels + ty * stride + tx;
+            Uint32 c00 = at[0], c01 = at[1], c10 = at[stride], c11 = at[stride + 1];
+            if (mirrored) {
+                std::swap(c00, c10);
+                std::swap(c01, c11);
+            }
+            if (c00 == c01 && c00 == c10 && c00 == c11) {
+                row[x] = c00;  // what the sums below give for four equal texels
+                continue;
+            }
+            const int ex = fx & 0xffff, ey = fy & 0xffff;
+            Uint32 texel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int top = across(static_cast<int>((c00 >> shift) & 0xff),
+                                       static_cast<int>((c01 >> shift) & 0xff), ex);
+                const int bottom = across(static_cast<int>((c10 >> shift) & 0xff),
+                                          static_cast<int>((c11 >> shift) & 0xff), ex);
+                texel |= static_cast<Uint32>(((((bottom - top) * ey) >> 16) + top) & 0xff) << shift;
+            }
+            row[x] = texel;
+        }
+    }
+    turned.surface = out;
+    turned.offset = SDL_Point{box.x, box.y};
+    return turned;
+}
 
 TurnedPicture turnAsSoftwareCopies(SDL_Surface* flat, double angle, bool mirrored,
                                    SDL_ScaleMode scaleMode) {

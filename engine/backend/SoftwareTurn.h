@@ -19,4 +19,11 @@ struct TurnedPicture {
 TurnedPicture turnAsSoftwareCopies(SDL_Surface* flat, double angle, bool mirrored,
                                    SDL_ScaleMode scaleMode);
 
+// `flat` (32 bits with alpha, at the size it is drawn) turned smoothly by `angle` degrees
+// clockwise about its centre, mirrored first as above: the very texels SDL's software renderer
+// turns a blended copy of it into, in the box SDL turns it into (untrimmed), without the
+// surfaces SDL makes for every copy. No surface for a whole number of quarter turns, which SDL
+// turns another way.
+TurnedPicture turnSmoothly(SDL_Surface* flat, double angle, bool mirrored);
+
 }  // namespace engine

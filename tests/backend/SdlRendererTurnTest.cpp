@@ -14,6 +14,7 @@
 
 #include "engine/EngineHarness.h"
 #include "engine/backend/SdlRenderer.h"
+#include "engine/backend/SoftwareTurn.h"
 #include "engine/core/RefPtr.h"
 #include "engine/resource/Texture.h"
 #include "engine/scene/Director.h"
@@ -51,14 +52,26 @@ engine::Texture* oval(const char* name, Uint8 blue) {
             const double dx = (x + 0.5 - 11) / 11, dy = (y + 0.5 - 8) / 8;
             const double edge = (1.0 - std::hypot(dx, dy)) * 4;
             const auto alpha = static_cast<Uint8>(std::clamp(edge, 0.0, 1.0) * 255);
-            return SDL_Color{static_cast<Uint8>(40 + 9 * x), static_cast<Uint8>(230 - 12 * y),
-                             blue, alpha};
+            return SDL_Color{static_cast<Uint8>(40 + 9 * x), static_cast<Uint8>(230 - 12 * y), blue,
+                             alpha};
         },
         name);
 }
 
 // What the output shows: one 0xRRGGBB value a pixel.
 using Pixels = std::vector<Uint32>;
+
+// The kSide x kSide output drawn on `surface`.
+Pixels shownOn(SDL_Surface* surface) {
+    Pixels out;
+    for (int y = 0; y < kSide; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        out.insert(out.end(), row, row + kSide);
+    }
+    for (Uint32& p : out) p &= 0xffffff;
+    return out;
+}
 
 // The largest difference of one colour channel between two pictures.
 int largestDifference(const Pixels& a, const Pixels& b) {
@@ -148,14 +161,7 @@ protected:
     }
     Pixels pixels() {
         SDL_RenderFlush(sdl_);
-        Pixels out;
-        for (int y = 0; y < kSide; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(
-                static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
-            out.insert(out.end(), row, row + kSide);
-        }
-        for (Uint32& p : out) p &= 0xffffff;
-        return out;
+        return shownOn(surface_);
     }
     const engine::SdlRenderer::Stats& stats() const { return renderer_->getFrameStats(); }
 
@@ -235,14 +241,20 @@ TEST_F(SdlRendererTurnTest, AChangeOfATurnedLookShowsAtOnce) {
          [s] { s->setRotation(-30.0f); }, 1, 0},
         {"brighter, as the ring while the wheel turns", [s] { s->setOpacity(235); },
          [s] { s->setOpacity(56); }, 1, 0},
-        {"tinted", [s] { s->setColor({255, 80, 80}); }, [s] { s->setColor({255, 255, 255}); }, 1,
-         0},
+        {"tinted",
+         [s] {
+             s->setColor({255, 80, 80});
+         },
+         [s] {
+             s->setColor({255, 255, 255});
+         },
+         1, 0},
         {"grown", [s] { s->setScale(1.25f); }, [s] { s->setScale(1.0f); }, 1, 0},
         {"another picture", [this, s] { s->setTexture(other_.get()); },
          [this, s] { s->setTexture(oval_.get()); }, 1, 0},
         {"hidden", [s] { s->setVisible(false); }, [s] { s->setVisible(true); }, 0, 0},
-        {"moved", [s] { s->setPosition(50.0f, 45.0f); }, [s] { s->setPosition(47.0f, 49.0f); },
-         0, 2},
+        {"moved", [s] { s->setPosition(50.0f, 45.0f); }, [s] { s->setPosition(47.0f, 49.0f); }, 0,
+         2},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
@@ -272,6 +284,86 @@ TEST_F(SdlRendererTurnTest, AnOpaqueTurnIsLeftToSdl) {
     holdLook();
     EXPECT_EQ(stats().turned, 1);
     EXPECT_EQ(renderer_->getFrameStats().derived, 1) << "only its size has a picture";
+}
+
+// A turn made here for one frame lays down, pixel for pixel, what SDL's own turned copy lays
+// down over the same background: at slight, steep and backward angles, mirrored, on pictures of
+// odd and even sizes with flat areas and soft edges; quarter turns are left to SDL.
+TEST(SoftwareTurnTest, ATurnForTheFrameShowsWhatSdlsTurnShows) {
+    struct Case {
+        const char* what;
+        int w, h;
+        double angle;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"an aim dot's slight turn", 12, 12, -8.74, false},
+        {"a cannon's turn", 27, 45, 31.25, false},
+        {"steep", 22, 16, 100.0, false},
+        {"backward", 21, 15, -161.5, false},
+        {"a hair off straight", 22, 16, 0.01, false},
+        {"mirrored and turned", 13, 9, 30.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* flat =
+            SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(flat, nullptr);
+        for (int y = 0; y < c.h; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(flat->pixels) + y * flat->pitch);
+            for (int x = 0; x < c.w; ++x) {
+                const double dx = (x + 0.5) / c.w - 0.5, dy = (y + 0.5) / c.h - 0.5;
+                const double edge = std::clamp((0.5 - std::hypot(dx, dy)) * 8, 0.0, 1.0);
+                // The left half one flat colour, the right half shaded.
+                const Uint32 rgb =
+                    x < c.w / 2 ? 0x3080d0u : (40u + 9u * x) << 16 | (230u - 12u * y) << 8 | 77u;
+                row[x] = static_cast<Uint32>(edge * 255) << 24 | rgb;
+            }
+        }
+        auto drawn = [&](bool bySdl) {
+            SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, kWindowFormat);
+            for (int y = 0; y < kSide; ++y) {
+                auto* row =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+                for (int x = 0; x < kSide; ++x)
+                    row[x] = static_cast<Uint32>(x * 2 << 16 | (255 - y * 2) << 8 | (x * y) % 251);
+            }
+            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out);
+            const SDL_FRect at{20, 25, static_cast<float>(c.w), static_cast<float>(c.h)};
+            engine::TurnedPicture turned;
+            if (bySdl) {
+                SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, flat);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                SDL_RenderCopyExF(sdl, t, nullptr, &at, c.angle, nullptr,
+                                  c.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+                SDL_DestroyTexture(t);
+            } else {
+                turned = engine::turnSmoothly(flat, c.angle, c.mirrored);
+                EXPECT_NE(turned.surface, nullptr);
+                if (turned.surface) {
+                    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, turned.surface);
+                    const SDL_FRect upright{at.x + static_cast<float>(turned.offset.x),
+                                            at.y + static_cast<float>(turned.offset.y),
+                                            static_cast<float>(turned.surface->w),
+                                            static_cast<float>(turned.surface->h)};
+                    SDL_RenderCopyF(sdl, t, nullptr, &upright);
+                    SDL_DestroyTexture(t);
+                    SDL_FreeSurface(turned.surface);
+                }
+            }
+            SDL_RenderFlush(sdl);
+            const Pixels shown = shownOn(out);
+            SDL_DestroyRenderer(sdl);
+            SDL_FreeSurface(out);
+            return shown;
+        };
+        const Pixels bySdl = drawn(true);
+        EXPECT_EQ(drawn(false), bySdl);
+        for (double quarter : {90.0, -180.0, 270.0})
+            EXPECT_EQ(engine::turnSmoothly(flat, quarter, c.mirrored).surface, nullptr);
+        SDL_FreeSurface(flat);
+    }
 }
 
 }  // namespace
