@@ -91,3 +91,20 @@ TEST_F(ResourceFolderTest, SheetsAndFontArePresentWithPlainDescriptors) {
         }
     }
 }
+
+// The title's logo is drawn whole inside its canvas: a bubble or a letter that reaches the
+// picture's edge is cut off there by a straight line. Its outermost pixels are clear.
+TEST_F(ResourceFolderTest, TitleLogosKeepClearOfTheirEdges) {
+    for (const char* name : {"imgs/title_en.png", "imgs/title_cn.png", "imgs/title_cn_tw.png",
+                             "imgs/title_jp.png", "imgs/title_kr.png"}) {
+        SCOPED_TRACE(name);
+        engine::Texture* logo = loadTexture(name);
+        ASSERT_NE(logo, nullptr);
+        const int w = logo->getPixelsWide(), h = logo->getPixelsHigh();
+        ASSERT_GT(visiblePixels(*logo, 0, 0, w, h), w * h / 10) << "the logo is (nearly) empty";
+        EXPECT_EQ(visiblePixels(*logo, 0, 0, w, 1), 0) << "top edge";
+        EXPECT_EQ(visiblePixels(*logo, 0, h - 1, w, 1), 0) << "bottom edge";
+        EXPECT_EQ(visiblePixels(*logo, 0, 0, 1, h), 0) << "left edge";
+        EXPECT_EQ(visiblePixels(*logo, w - 1, 0, 1, h), 0) << "right edge";
+    }
+}
