@@ -45,7 +45,7 @@ endforeach()
 # dialogs, are images of their own (SDL's software renderer, which draws the screenshots,
 # spoils large quads cut from far inside a wide sheet).
 bubble_sprite_sheet(FRAMES_DIR assets/art/ui_dialogs OUTPUT imgs/ui_dialogs.plist)
-foreach(board win fail offer menu)
+foreach(board win fail offer help menu)
   bubble_svg_image(SOURCE assets/art/ui_boards/ui_board_${board}.svg
     OUTPUT imgs/ui_board_${board}.png)
 endforeach()

@@ -216,6 +216,15 @@ TEST_F(LayerStartTest, HelpShowsTheKeysInTheLanguageAndClosesByButtonOrEscape) {
         auto* cap = dynamic_cast<engine::ui::Text*>(engine::NodePath::findShown("Text_key_7"));
         ASSERT_NE(cap, nullptr);
         EXPECT_EQ(cap->getString(), "F11  Alt+Enter");
+        // The rows start just under the title ribbon, with no empty band between.
+        engine::Node* ribbon = engine::NodePath::findShown("HelpLayer/Image_top");
+        engine::Node* firstKey = engine::NodePath::findShown("HelpLayer/Image_key_1");
+        ASSERT_TRUE(ribbon != nullptr && firstKey != nullptr);
+        const float band =
+            ribbon->convertToWorldSpace(engine::Vec2()).y -
+            firstKey->convertToWorldSpace(engine::Vec2(0, firstKey->getContentSize().height)).y;
+        EXPECT_GT(band, 0.0f) << "the first row reaches into the ribbon";
+        EXPECT_LT(band, 40.0f) << "an empty band under the title";
         // Play under the help takes no touch.
         pressPlay();
         EXPECT_FALSE(panel->isVisible());
