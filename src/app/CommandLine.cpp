@@ -86,116 +86,231 @@ bool parseFrameFile(const std::string& option, const std::string& value,
     return true;
 }
 
+// What option `name` does with its value (none for a flag): false with a message in `error`
+// when the value is malformed.
+using Action = bool (*)(CommandLine& out, const std::string& name, const std::string& value,
+                        std::string& error);
+
+// A flag kept in `field`.
+template <bool CommandLine::*field>
+bool flag(CommandLine& out, const std::string&, const std::string&, std::string&) {
+    out.*field = true;
+    return true;
+}
+
+// A file name kept in `field`.
+template <std::string CommandLine::*field>
+bool fileName(CommandLine& out, const std::string& name, const std::string& value,
+              std::string& error) {
+    if (value.empty()) {
+        error = name + " needs a file name";
+        return false;
+    }
+    out.*field = value;
+    return true;
+}
+
+// A count above 0 kept in `field`.
+template <long CommandLine::*field>
+bool count(CommandLine& out, const std::string& name, const std::string& value,
+           std::string& error) {
+    if (!parseCount(value, out.*field)) {
+        error = name + " expects a whole number above 0, got '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+// FRAME:FILE`extension`, one more of those kept in `field`.
+template <std::vector<engine::RunScript::Shot> CommandLine::*field, const char* extension>
+bool frameFile(CommandLine& out, const std::string& name, const std::string& value,
+               std::string& error) {
+    engine::RunScript::Shot shot;
+    if (!parseFrameFile(name, value, extension, shot, error))
+        return false;
+    (out.*field).push_back(shot);
+    return true;
+}
+constexpr char kPng[] = ".png";
+constexpr char kJson[] = ".json";
+
+// One option of the command line: its name, the name of its value (null for a flag), its
+// lines in --help (after the first, each indented below the first) and what it does.
+struct Option {
+    const char* name;
+    const char* argument;
+    const char* help;
+    Action action;
+};
+
+// Every option, in the order --help lists them.
+const Option kOptions[] = {
+    {"--headless", nullptr,
+     "run without a window on a virtual clock (every frame\n"
+     "is 1/60 s); without --frames it stops after the last\n"
+     "scripted touch or screenshot",
+     flag<&CommandLine::headless>},
+    {"--frames", "N", "stop after N frames (exit code 0)", count<&CommandLine::frames>},
+    {"--input", "FILE",
+     "play scripted touches, one a line:\n"
+     "  FRAME began|moved|ended X Y   at a design point\n"
+     "                                (origin lower left, y up)\n"
+     "  FRAME began|moved|ended @PATH [DX DY]\n"
+     "      at the centre of the topmost shown node that PATH\n"
+     "      names, plus DX DY points; PATH is NAME or A/B (a B\n"
+     "      anywhere below an A); a missing node is an error\n"
+     "  ... @?PATH [DX DY]            nothing if it is missing\n"
+     "  FRAME tap X Y | @PATH [DX DY] | @?PATH [DX DY]\n"
+     "      began in FRAME, ended in FRAME + 1 at the same point\n"
+     "  FRAME key NAME                pressed in FRAME, released\n"
+     "                                in FRAME + 1\n"
+     "  FRAME keydown|keyup NAME      pressed / released\n"
+     "      NAME: left right up down a d p space tab escape\n"
+     "      enter f11 alt shift pageup pagedown, or keys\n"
+     "      joined by + (alt+enter, shift+tab)\n"
+     "  FRAME pad NAME                a gamepad button pressed\n"
+     "                                in FRAME, released in\n"
+     "                                FRAME + 1\n"
+     "  FRAME paddown|padup NAME      pressed / released\n"
+     "      NAME: a b x y back start leftshoulder\n"
+     "      rightshoulder dpup dpdown dpleft dpright\n"
+     "  FRAME padaxis AXIS VALUE      the left stick: AXIS leftx\n"
+     "      or lefty, VALUE from -1 to 1 (-1 left or up)\n"
+     "'#' starts a comment, blank lines are skipped",
+     fileName<&CommandLine::inputFile>},
+    {"--screenshot", "FRAME:FILE.png",
+     "save what is shown right after frame FRAME as a PNG\n"
+     "(drawn in software, works with no display; repeatable)",
+     frameFile<&CommandLine::screenshots, kPng>},
+    {"--dump", "FRAME:FILE.json",
+     "write the running scene's node tree right after frame\n"
+     "FRAME (repeatable): one object per node with name, kind,\n"
+     "x, y (world centre of its box), width, height, rotation,\n"
+     "visible, shown, opacity, z, text, frame, children",
+     frameFile<&CommandLine::dumps, kJson>},
+    {"--data-dir", "DIR",
+     "keep the save and the analytics log in DIR instead of\n"
+     "$XDG_DATA_HOME/bubble or ~/.local/share/bubble",
+     [](CommandLine& out, const std::string& name, const std::string& value, std::string& error) {
+         if (value.empty()) {
+             error = name + " needs a folder";
+             return false;
+         }
+         out.dataDir = value;
+         return true;
+     }},
+    {"--lang", "CODE",
+     "play in this language instead of the system's\n"
+     "(en, zh, zh-Hant, ko, ja)",
+     [](CommandLine& out, const std::string& name, const std::string& value, std::string& error) {
+         if (!isLanguageTag(value)) {
+             error = name + " expects a language such as en, zh, zh-Hant, ko or ja, got '" + value +
+                     "'";
+             return false;
+         }
+         out.lang = value;
+         return true;
+     }},
+    {"--designer", nullptr,
+     "show the level map's two designer buttons: Edit turns\n"
+     "edit mode on and off (a level tapped in edit mode opens\n"
+     "the level editor), Mail exports every level to\n"
+     "outbox/levels-<UTC time>.json in the data folder",
+     flag<&CommandLine::designer>},
+    {"--import-levels", "FILE",
+     "check every level of FILE (a document as the export\n"
+     "writes it) and store each sound one as the level's\n"
+     "edited copy; prints what was taken and what was\n"
+     "refused and why, then exits (0 when FILE could be\n"
+     "read, 2 when not, and then nothing is stored)",
+     fileName<&CommandLine::importLevels>},
+    {"--level", "N",
+     "developer start: play level N at once instead of the\n"
+     "title (as the level map's Play would, lives aside)",
+     [](CommandLine& out, const std::string& name, const std::string& value, std::string& error) {
+         if (!parseCount(value, out.level) || !MapPosition::isLevel(static_cast<int>(out.level))) {
+             error = name + " expects a level number from 1 to " +
+                     std::to_string(MapPosition::LEVEL_COUNT) + ", got '" + value + "'";
+             return false;
+         }
+         return true;
+     }},
+    {"--freeze-at", "FRAME",
+     "after frame FRAME stop every running action, so the\n"
+     "screen stands still while the game runs on (to measure\n"
+     "an idle screen, as scripts/measure-window does)",
+     count<&CommandLine::freezeAt>},
+    {"--frame-stats", nullptr,
+     "in a window, report once a second the frames stepped\n"
+     "and drawn so far",
+     flag<&CommandLine::frameStats>},
+    {"--version", nullptr, "print the version and exit", flag<&CommandLine::version>},
+    {"--record", "FILE",
+     "write the session to FILE as it runs: the version, the\n"
+     "language, the seed, the clock, the save at the start\n"
+     "and each frame's time step and input (text, see README)",
+     fileName<&CommandLine::recordFile>},
+    {"--replay", "FILE",
+     "play a recorded session back: headless as fast as it\n"
+     "goes, in a window at the recorded pace; in a temporary\n"
+     "data folder unless --data-dir names one with no save",
+     fileName<&CommandLine::replayFile>},
+    {"--seed", "N",
+     "start the random source from N (0 to 4294967295)\n"
+     "instead of a fresh seed of its own each launch",
+     [](CommandLine& out, const std::string& name, const std::string& value, std::string& error) {
+         std::uint32_t seed = 0;
+         if (!parseSeed(value, seed)) {
+             error = name + " expects a whole number from 0 to 4294967295, got '" + value + "'";
+             return false;
+         }
+         out.seed = seed;
+         return true;
+     }},
+    {"--help", nullptr, "show this text", flag<&CommandLine::help>},
+};
+
+const Option* findOption(const std::string& name) {
+    for (const Option& option : kOptions) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                         std::string& error) {
     out = CommandLine{};
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string option = args[i];
+        if (args[i].rfind("--", 0) != 0) {
+            error = "unexpected argument '" + args[i] + "'";
+            return false;
+        }
+        const std::size_t eq = args[i].find('=');
+        const std::string name = args[i].substr(0, eq);
+        const Option* option = findOption(name);
+        if (option == nullptr) {
+            error = "unknown option '" + name + "'";
+            return false;
+        }
         std::string value;
-        bool inlineValue = false;
-        if (option.rfind("--", 0) == 0) {
-            const std::size_t eq = option.find('=');
-            if (eq != std::string::npos) {
-                value = option.substr(eq + 1);
-                option = option.substr(0, eq);
-                inlineValue = true;
-            }
-        } else {
-            error = "unexpected argument '" + option + "'";
-            return false;
-        }
-        const bool flag = option == "--help" || option == "-h" || option == "--version" ||
-                          option == "--headless" || option == "--designer" ||
-                          option == "--frame-stats";
-        const bool known =
-            flag || option == "--frames" || option == "--input" || option == "--screenshot" ||
-            option == "--dump" || option == "--data-dir" || option == "--lang" ||
-            option == "--import-levels" || option == "--level" || option == "--freeze-at" ||
-            option == "--record" || option == "--replay" || option == "--seed";
-        if (!known) {
-            error = "unknown option '" + option + "'";
-            return false;
-        }
-        if (flag) {
-            if (inlineValue) {
-                error = "option " + option + " takes no value";
+        if (eq != std::string::npos) {
+            if (option->argument == nullptr) {
+                error = "option " + name + " takes no value";
                 return false;
             }
-            if (option == "--headless") {
-                out.headless = true;
-            } else if (option == "--designer") {
-                out.designer = true;
-            } else if (option == "--frame-stats") {
-                out.frameStats = true;
-            } else if (option == "--version") {
-                out.version = true;
-            } else {
-                out.help = true;
-            }
-            continue;
-        }
-        if (!inlineValue) {
+            value = args[i].substr(eq + 1);
+        } else if (option->argument != nullptr) {
             if (i + 1 >= args.size()) {
-                error = "option " + option + " needs a value";
+                error = "option " + name + " needs a value";
                 return false;
             }
             value = args[++i];
         }
-        if (option == "--frames" || option == "--freeze-at") {
-            if (!parseCount(value, option == "--frames" ? out.frames : out.freezeAt)) {
-                error = option + " expects a whole number above 0, got '" + value + "'";
-                return false;
-            }
-        } else if (option == "--input" || option == "--record" || option == "--replay") {
-            if (value.empty()) {
-                error = option + " needs a file name";
-                return false;
-            }
-            (option == "--input"    ? out.inputFile
-             : option == "--record" ? out.recordFile
-                                    : out.replayFile) = value;
-        } else if (option == "--seed") {
-            std::uint32_t seed = 0;
-            if (!parseSeed(value, seed)) {
-                error = "--seed expects a whole number from 0 to 4294967295, got '" + value + "'";
-                return false;
-            }
-            out.seed = seed;
-        } else if (option == "--screenshot" || option == "--dump") {
-            const bool png = option == "--screenshot";
-            engine::RunScript::Shot shot;
-            if (!parseFrameFile(option, value, png ? ".png" : ".json", shot, error))
-                return false;
-            (png ? out.screenshots : out.dumps).push_back(shot);
-        } else if (option == "--import-levels") {
-            if (value.empty()) {
-                error = "--import-levels needs a file name";
-                return false;
-            }
-            out.importLevels = value;
-        } else if (option == "--level") {
-            if (!parseCount(value, out.level) ||
-                !MapPosition::isLevel(static_cast<int>(out.level))) {
-                error = "--level expects a level number from 1 to " +
-                        std::to_string(MapPosition::LEVEL_COUNT) + ", got '" + value + "'";
-                return false;
-            }
-        } else if (option == "--data-dir") {
-            if (value.empty()) {
-                error = "--data-dir needs a folder";
-                return false;
-            }
-            out.dataDir = value;
-        } else {
-            if (!isLanguageTag(value)) {
-                error = "--lang expects a language such as en, zh, zh-Hant, ko or ja, got '" +
-                        value + "'";
-                return false;
-            }
-            out.lang = value;
-        }
+        if (!option->action(out, name, value, error))
+            return false;
     }
     // An import only fills the save folder; it runs no game to watch or script.
     const bool runsTheGame =
@@ -500,78 +615,31 @@ bool CommandLine::fitToRecording(const engine::SessionRecording& recording,
 }
 
 std::string CommandLine::usage() {
-    return "Usage: bubble [options]\n"
-           "\n"
-           "Starts the game in a window titled BUBBLE (640 x 1136 design points, shrunk to fit\n"
-           "the screen, resizable).\n"
-           "\n"
-           "Options:\n"
-           "  --headless               run without a window on a virtual clock (every frame\n"
-           "                           is 1/60 s); without --frames it stops after the last\n"
-           "                           scripted touch or screenshot\n"
-           "  --frames N               stop after N frames (exit code 0)\n"
-           "  --input FILE             play scripted touches, one a line:\n"
-           "                             FRAME began|moved|ended X Y   at a design point\n"
-           "                                                           (origin lower left, y up)\n"
-           "                             FRAME began|moved|ended @PATH [DX DY]\n"
-           "                                 at the centre of the topmost shown node that PATH\n"
-           "                                 names, plus DX DY points; PATH is NAME or A/B (a B\n"
-           "                                 anywhere below an A); a missing node is an error\n"
-           "                             ... @?PATH [DX DY]            nothing if it is missing\n"
-           "                             FRAME tap X Y | @PATH [DX DY] | @?PATH [DX DY]\n"
-           "                                 began in FRAME, ended in FRAME + 1 at the same point\n"
-           "                             FRAME key NAME                pressed in FRAME, released\n"
-           "                                                           in FRAME + 1\n"
-           "                             FRAME keydown|keyup NAME      pressed / released\n"
-           "                                 NAME: left right up down a d p space tab escape\n"
-           "                                 enter f11 alt shift pageup pagedown, or keys\n"
-           "                                 joined by + (alt+enter, shift+tab)\n"
-           "                             FRAME pad NAME                a gamepad button pressed\n"
-           "                                                           in FRAME, released in\n"
-           "                                                           FRAME + 1\n"
-           "                             FRAME paddown|padup NAME      pressed / released\n"
-           "                                 NAME: a b x y back start leftshoulder\n"
-           "                                 rightshoulder dpup dpdown dpleft dpright\n"
-           "                             FRAME padaxis AXIS VALUE      the left stick: AXIS leftx\n"
-           "                                 or lefty, VALUE from -1 to 1 (-1 left or up)\n"
-           "                           '#' starts a comment, blank lines are skipped\n"
-           "  --screenshot FRAME:FILE.png\n"
-           "                           save what is shown right after frame FRAME as a PNG\n"
-           "                           (drawn in software, works with no display; repeatable)\n"
-           "  --dump FRAME:FILE.json   write the running scene's node tree right after frame\n"
-           "                           FRAME (repeatable): one object per node with name, kind,\n"
-           "                           x, y (world centre of its box), width, height, rotation,\n"
-           "                           visible, shown, opacity, z, text, frame, children\n"
-           "  --data-dir DIR           keep the save and the analytics log in DIR instead of\n"
-           "                           $XDG_DATA_HOME/bubble or ~/.local/share/bubble\n"
-           "  --lang CODE              play in this language instead of the system's\n"
-           "                           (en, zh, zh-Hant, ko, ja)\n"
-           "  --designer               show the level map's two designer buttons: Edit turns\n"
-           "                           edit mode on and off (a level tapped in edit mode opens\n"
-           "                           the level editor), Mail exports every level to\n"
-           "                           outbox/levels-<UTC time>.json in the data folder\n"
-           "  --import-levels FILE     check every level of FILE (a document as the export\n"
-           "                           writes it) and store each sound one as the level's\n"
-           "                           edited copy; prints what was taken and what was\n"
-           "                           refused and why, then exits (0 when FILE could be\n"
-           "                           read, 2 when not, and then nothing is stored)\n"
-           "  --level N                developer start: play level N at once instead of the\n"
-           "                           title (as the level map's Play would, lives aside)\n"
-           "  --freeze-at FRAME        after frame FRAME stop every running action, so the\n"
-           "                           screen stands still while the game runs on (to measure\n"
-           "                           an idle screen, as scripts/measure-window does)\n"
-           "  --frame-stats            in a window, report once a second the frames stepped\n"
-           "                           and drawn so far\n"
-           "  --version                print the version and exit\n"
-           "  --record FILE            write the session to FILE as it runs: the version, the\n"
-           "                           language, the seed, the clock, the save at the start\n"
-           "                           and each frame's time step and input (text, see README)\n"
-           "  --replay FILE            play a recorded session back: headless as fast as it\n"
-           "                           goes, in a window at the recorded pace; in a temporary\n"
-           "                           data folder unless --data-dir names one with no save\n"
-           "  --seed N                 start the random source from N (0 to 4294967295)\n"
-           "                           instead of a fresh seed of its own each launch\n"
-           "  --help                   show this text\n"
+    // The help of an option starts in this column, on the line of its name when that leaves
+    // two spaces.
+    constexpr std::size_t kHelpColumn = 27;
+    std::string text =
+        "Usage: bubble [options]\n"
+        "\n"
+        "Starts the game in a window titled BUBBLE (640 x 1136 design points, shrunk to fit\n"
+        "the screen, resizable).\n"
+        "\n"
+        "Options:\n";
+    for (const Option& option : kOptions) {
+        std::string head = std::string("  ") + option.name;
+        if (option.argument != nullptr)
+            head += std::string(" ") + option.argument;
+        text += head;
+        if (head.size() + 2 <= kHelpColumn)
+            text += std::string(kHelpColumn - head.size(), ' ');
+        else
+            text += "\n" + std::string(kHelpColumn, ' ');
+        std::istringstream help(option.help);
+        std::string line;
+        for (bool first = true; std::getline(help, line); first = false)
+            text += (first ? "" : std::string(kHelpColumn, ' ')) + line + "\n";
+    }
+    return text +
            "\n"
            "Frames are counted from 1. A malformed option or input line exits with code 2 at\n"
            "once; a node the input names that is not on screen, or a dump that cannot be\n"
