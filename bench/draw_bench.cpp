@@ -4,10 +4,13 @@
 // steps the frame and draws it through SDL's software renderer into an off-screen picture of the
 // window's pixel format (XRGB8888), as the window does without a GPU. Run at the design size
 // (640 x 1136) and at a smaller window (480 x 852); and each kind of change alone, drawn where it
-// changed and drawn whole (change: 0 the shot, 1 the dots, 2 the particles, 3 a score label).
+// changed and drawn whole (change: 0 the shot, 1 the dots, 2 the particles, 3 a score label,
+// 4 the aim turned by held keys: the cannon and the dots along its line turned 1.25 degrees a
+// frame).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/action/ActionManager.h"
@@ -177,7 +180,22 @@ BENCHMARK(BM_DrawBusyFrame)->Arg(1136)->Arg(852)->Unit(benchmark::kMillisecond);
 // One kind of change at a time in the busy picture at 640 x 1136, everything else still: a
 // frame drawn only where it changed (the director's damage, as a window drawn in software
 // draws it) beside the same frame drawn whole.
-enum class Change { Shot, Dots, Particles, Score };
+enum class Change { Shot, Dots, Particles, Score, Aim };
+
+// The cannon and the aim dots along its line, turned `degrees` clockwise from straight up.
+void aimAt(engine::Node* scene, engine::Node* cannon, float degrees) {
+    cannon->setRotation(degrees);
+    const float radians = degrees * 3.14159265f / 180.0f;
+    int i = 0;
+    for (engine::Node* child : scene->getChildren()) {
+        if (child->getLocalZOrder() != 3)
+            continue;
+        const float along = 140.0f + 26.0f * static_cast<float>(i++);
+        child->setPosition(cannon->getPosition() +
+                           engine::Vec2(std::sin(radians), std::cos(radians)) * along);
+        child->setRotation(degrees);
+    }
+}
 
 void BM_DrawOneChange(benchmark::State& state) {
     const auto change = static_cast<Change>(state.range(0));
@@ -204,6 +222,16 @@ void BM_DrawOneChange(benchmark::State& state) {
         score->setPosition(200, 1000);
         scene->addChild(score, 6);
     }
+    engine::Sprite* cannon = nullptr;
+    if (change == Change::Aim) {
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
+            "imgs/am/Bubble_Cannon.plist");
+        cannon = engine::Sprite::createWithSpriteFrameName("Cannon_0.png");
+        cannon->setScale(1.2f);
+        cannon->setPosition(320, 150);
+        scene->addChild(cannon, 4);
+        aimAt(scene, cannon, 0.0f);
+    }
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* software = SDL_CreateSoftwareRenderer(target);
     {
@@ -216,9 +244,17 @@ void BM_DrawOneChange(benchmark::State& state) {
             director->step(1.0f / 60);
         }
         int frame = 0;
+        float turn = 0.0f, step = 1.25f;
         for (auto _ : state) {
             if (score)
                 score->setString(std::to_string(++frame));
+            if (cannon) {
+                // Left and right in turn, as keys held for a second each.
+                if (std::fabs(turn + step) > 60.0f)
+                    step = -step;
+                turn += step;
+                aimAt(scene, cannon, turn);
+            }
             if (whole)
                 director->setNeedsDrawing();
             director->step(1.0f / 60);
@@ -232,7 +268,7 @@ void BM_DrawOneChange(benchmark::State& state) {
 
 BENCHMARK(BM_DrawOneChange)
     ->ArgNames({"change", "whole"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

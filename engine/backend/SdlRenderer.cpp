@@ -68,14 +68,32 @@ void SdlRenderer::beginDamagedDrawing(const std::vector<Rect>& worldRects) {
 
 void SdlRenderer::beginArea(std::size_t index) {
     flush();
+    clearArea();
     clips_.clear();
     area_ = index < areas_.size() ? static_cast<int>(index) : -1;
     applyClip();
-    if (const SDL_Rect* area = currentArea()) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer_, area);
+    areaUncleared_ = currentArea() != nullptr;
+}
+
+void SdlRenderer::clearArea() {
+    if (!areaUncleared_)
+        return;
+    areaUncleared_ = false;
+    SDL_RenderSetClipRect(renderer_, currentArea());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, currentArea());
+    applyClip();
+}
+
+void SdlRenderer::beforeDrawing(const SDL_FRect& covered, bool overwrites) {
+    const SDL_Rect* area = currentArea();
+    if (areaUncleared_ && overwrites && clips_.empty() && covered.x <= area->x &&
+        covered.y <= area->y && covered.x + covered.w >= area->x + area->w &&
+        covered.y + covered.h >= area->y + area->h) {
+        areaUncleared_ = false;  // every pixel of the area is drawn over as it is
     }
+    clearArea();
 }
 
 void SdlRenderer::endDrawing() {
@@ -150,11 +168,13 @@ void SdlRenderer::beginFrame(int pixelWidth, int pixelHeight, Vec2 visibleOrigin
     clips_.clear();
     areas_.clear();
     area_ = -1;
+    areaUncleared_ = false;
     applyClip();
 }
 
 void SdlRenderer::endFrame() {
     flush();
+    clearArea();
     clips_.clear();
     applyClip();
     textures_.evictUnused(evictAfterFrames_);
@@ -316,6 +336,7 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
     flush();
     stats_.turned += angle != 0.0 || mirrored;
     textures_.prepare(*from, color, scaleMode);
+    beforeDrawing(dst, from->blend == SDL_BLENDMODE_NONE && angle == 0.0 && !mirrored);
     const int result = angle == 0.0 && !mirrored
                            ? SDL_RenderCopyF(renderer_, from->texture, &src, &dst)
                            : SDL_RenderCopyExF(renderer_, from->texture, &src, &dst, angle, nullptr,
@@ -345,10 +366,11 @@ bool SdlRenderer::fill(const std::array<SDL_FPoint, 4>& p, Color4B color) {
     const float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
     const float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
     flush();
+    const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+    beforeDrawing(rect, color.a == 255);
     SDL_SetRenderDrawBlendMode(renderer_,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderFillRectF(renderer_, &rect);
     ++stats_.fills;
     return true;
@@ -399,6 +421,7 @@ void SdlRenderer::flush() {
         }
         texture = batchTexture_->texture;
     }
+    clearArea();
     if (SDL_RenderGeometry(renderer_, texture, batchVertices_.data(),
                            static_cast<int>(batchVertices_.size()), batchIndices_.data(),
                            static_cast<int>(batchIndices_.size())) != 0) {

@@ -112,6 +112,10 @@ private:
     // own (it must be asked for in frames running), and once more when that picture was made in
     // a frame that drew the copy in part only (the rest still shows the look it replaces).
     void redrawWhenSettled(const Entry& from, const SDL_FRect& dst);
+    // An area is cleared before the first thing drawn in it, unless that draws over all of it
+    // as it is (the opaque background); `covered` in pixels, `overwrites`: without blending.
+    void beforeDrawing(const SDL_FRect& covered, bool overwrites);
+    void clearArea();
     void present();
     // False when the quad is no rectangle that a copy can draw.
     bool copy(const Texture& texture, Entry& entry, const Rect& source,
@@ -147,6 +151,7 @@ private:
     // A damaged frame's areas in pixels, and the one being drawn (-1: none yet).
     std::vector<SDL_Rect> areas_;
     int area_ = -1;
+    bool areaUncleared_ = false;
     // The look of the copy being drawn waits for a picture of its own.
     bool lookPending_ = false;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -47,9 +48,30 @@ bool quarterTurns(double angle) {
     return static_cast<int>(angle / 90) == angle / 90;
 }
 
-// One channel of SDL's smooth turn: across between texels a and b, then down between the two.
-inline int across(int a, int b, int ex) {
-    return ((((b - a) * ex) >> 16) + a) & 0xff;
+// SDL's smooth turn works on each channel in 16.16 fixed point: across two texels a and b by
+// the fraction e, floor((b - a) * e / 2^16) + a, which is floor((b * e + a * (2^16 - e)) / 2^16).
+// Two channels go at once here, each in a 32-bit lane of its own (channels 0 and 2, or 1 and 3),
+// the difference kept positive by 256 added to b and taken back as 256 * e.
+constexpr std::uint64_t kLanes = 0x000000ff000000ffull;
+constexpr std::uint64_t kBias = 0x0000010000000100ull;
+
+std::uint64_t evenChannels(Uint32 c) {
+    return (c & 0xffu) | (static_cast<std::uint64_t>(c & 0xff0000u) << 16);
+}
+
+std::uint64_t oddChannels(Uint32 c) {
+    return ((c >> 8) & 0xffu) | (static_cast<std::uint64_t>(c & 0xff000000u) << 8);
+}
+
+struct Fraction {
+    std::uint64_t e, e256;  // the fraction, and 256 times it in each lane
+    explicit Fraction(int fraction)
+        : e(static_cast<std::uint64_t>(fraction)),
+          e256((static_cast<std::uint64_t>(fraction) << 8) * 0x100000001ull) {}
+};
+
+std::uint64_t across(std::uint64_t a, std::uint64_t b, const Fraction& f) {
+    return (((b + kBias - a) * f.e + (a << 16) - f.e256) >> 16) & kLanes;
 }
 
 }  // namespace
@@ -108,16 +130,13 @@ TurnedPicture turnSmoothly(SDL_Surface* flat, double angle, bool mirrored) {
                 row[x] = c00;  // what the sums below give for four equal texels
                 continue;
             }
-            const int ex = fx & 0xffff, ey = fy & 0xffff;
-            Uint32 texel = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const int top = across(static_cast<int>((c00 >> shift) & 0xff),
-                                       static_cast<int>((c01 >> shift) & 0xff), ex);
-                const int bottom = across(static_cast<int>((c10 >> shift) & 0xff),
-                                          static_cast<int>((c11 >> shift) & 0xff), ex);
-                texel |= static_cast<Uint32>(((((bottom - top) * ey) >> 16) + top) & 0xff) << shift;
-            }
-            row[x] = texel;
+            const Fraction ex(fx & 0xffff), ey(fy & 0xffff);
+            const std::uint64_t even = across(across(evenChannels(c00), evenChannels(c01), ex),
+                                              across(evenChannels(c10), evenChannels(c11), ex), ey);
+            const std::uint64_t odd = across(across(oddChannels(c00), oddChannels(c01), ex),
+                                             across(oddChannels(c10), oddChannels(c11), ex), ey);
+            row[x] = static_cast<Uint32>((even & 0xff) | (even >> 32) << 16 | (odd & 0xff) << 8 |
+                                         (odd >> 32) << 24);
         }
     }
     turned.surface = out;
