@@ -312,7 +312,8 @@ void FocusScope::leaveKeyboardMode() {
         scope->showRing(false);
     }
     for (const auto& scope : scopes) {
-        if (scope->onMouse && std::ranges::find(liveScopes(), scope.get()) != liveScopes().end())
+        const auto& live = liveScopes();
+        if (scope->onMouse && std::find(live.begin(), live.end(), scope.get()) != live.end())
             scope->onMouse();
     }
 }
