@@ -39,6 +39,8 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Device::setDataFolderName(AppDelegate::kDataFolderName);
+    engine::SessionRecording::setMarker(AppDelegate::kRecordingMarker);
     CommandLine options;
     std::string error;
     if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

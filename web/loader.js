@@ -224,7 +224,7 @@
         return {};
       },
       onRuntimeInitialized: () => start(args),
-      bubbleSaved: syncSave,
+      onSaved: syncSave,
       onAbort: (what) => showMessage('The game stopped: ' + what),
     };
     for (const p of files.packages) await addScript(p.loader);

@@ -62,8 +62,7 @@ public:
 
     // The output the director's frames draw into: its size in pixels, the world point at its
     // lower left corner and the design height it shows.
-    void setOutput(int pixelWidth, int pixelHeight, Vec2 visibleOrigin = {},
-                   float designHeight = 1136.0f);
+    void setOutput(int pixelWidth, int pixelHeight, Vec2 visibleOrigin, float designHeight);
     // A frame of the director: clears the output to black and begins; ends and presents.
     void beginDrawing() override;
     void endDrawing() override;
@@ -75,8 +74,7 @@ public:
 
     // Starts a frame on an output of the given pixel size (what setOutput sets), without
     // clearing. Drops any clip left from before.
-    void beginFrame(int pixelWidth, int pixelHeight, Vec2 visibleOrigin = {},
-                    float designHeight = 1136.0f);
+    void beginFrame(int pixelWidth, int pixelHeight, Vec2 visibleOrigin, float designHeight);
     // Sends what is batched, ends the frame and releases textures that went unused for too long.
     void endFrame();
     // Sends the batched geometry now (before reading pixels back).
@@ -143,7 +141,7 @@ private:
     int pixelHeight_ = 0;
     Vec2 origin_;
     float scale_ = 1.0f;
-    float designHeight_ = 1136.0f;
+    float designHeight_ = 0.0f;
     std::uint64_t evictAfterFrames_ = kDefaultEvictAfterFrames;
     std::vector<Rect> clips_;  // world rects, each already intersected with its parent
     bool clipEmpty_ = false;   // the clip in force lets nothing through

@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/FloatText.h"
 #include "engine/backend/WindowPlacement.h"
+#include "engine/core/FloatText.h"
 #include "engine/input/KeyCode.h"
 
 namespace engine {
@@ -268,10 +268,23 @@ std::vector<std::string> wordsOf(const std::string& line) {
     return words;
 }
 
+std::string& markerWord() {
+    static std::string word = "session";
+    return word;
+}
+
 }  // namespace
 
+void SessionRecording::setMarker(const std::string& word) {
+    markerWord() = word;
+}
+
+const std::string& SessionRecording::marker() {
+    return markerWord();
+}
+
 std::string SessionRecording::headerText() const {
-    std::string text = std::string(kMagic) + " " + std::to_string(kFormat) + "\n";
+    std::string text = marker() + " " + std::to_string(kFormat) + "\n";
     text += "version " + version + "\n";
     text += "lang " + language + "\n";
     text += "seed " + std::to_string(seed) + "\n";
@@ -353,8 +366,10 @@ bool SessionRecording::parse(const std::string& text, SessionRecording& out, std
             return fail("nothing may follow the end line");
         const std::string& item = words[0];
         if (!started) {
-            if (item != kMagic || words.size() != 2)
-                return fail("not a session recording (it starts with 'bubble-session 1')");
+            if (item != marker() || words.size() != 2) {
+                return fail("not a session recording (it starts with '" + marker() + " " +
+                            std::to_string(kFormat) + "')");
+            }
             int format = 0;
             if (!readNumber(words[1], format) || format != kFormat)
                 return fail("recording format '" + words[1] + "' is not known");

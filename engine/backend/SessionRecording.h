@@ -17,7 +17,7 @@ namespace engine {
 // the one before, its time step and what reached the game before it was stepped.
 //
 // The text, one item a line (a '#' line is a comment, blank lines are skipped):
-//   bubble-session 1                  the format, always the first line
+//   MARKER 1                          the format, always the first line
 //   version V | lang TAG | seed N | clock SECONDS | size W H | options ... | store KEY VALUE
 //   FRAME ITEM...                      frames in increasing order, from 1
 //   end FRAME                          the last frame of the session, always the last line
@@ -30,8 +30,10 @@ namespace engine {
 // `\n`, `\r`, `\t`, `\\` and `\xHH` (a key also its spaces).
 struct SessionRecording {
     static constexpr int kFormat = 1;
-    // The first word of every recording.
-    static constexpr const char* kMagic = "bubble-session";
+    // The first word of every recording the application writes and reads ("session" until it
+    // sets its own).
+    static void setMarker(const std::string& word);
+    static const std::string& marker();
     // How long a recording may run on after its last frame line: a day of frames at 60 a
     // second. A recording that ends later is refused as damaged.
     static constexpr long kMostFramesAfterTheLast = 24L * 3600L * 60L;

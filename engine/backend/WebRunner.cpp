@@ -21,12 +21,12 @@
 
 // What the page hears of the game (its Module object may define either).
 EM_JS(void, tellPageSaved, (), {
-    if (Module.bubbleSaved)
-        Module.bubbleSaved();
+    if (Module.onSaved)
+        Module.onSaved();
 });
 EM_JS(void, tellPageEnded, (int exitCode), {
-    if (Module.bubbleEnded)
-        Module.bubbleEnded(exitCode);
+    if (Module.onEnded)
+        Module.onEnded(exitCode);
 });
 
 namespace engine {
@@ -190,7 +190,7 @@ int WebRunner::start(std::unique_ptr<Application> application, const RunScript& 
 
 }  // namespace engine
 
-// For the page (window.bubble): the running scene's tree as --dump writes it, whether the
+// For the page's script: the running scene's tree as --dump writes it, whether the
 // game got as far as running (when not, what it wrote is the page's message), and a font file
 // the page wrote after the start (the texts that waited for it show).
 extern "C" {

@@ -13,7 +13,7 @@ namespace engine {
 // touch, the keys the engine knows through the event dispatcher. A hidden tab or a page that
 // lost the focus sends the application to the background until it comes back.
 //
-// Every value the key-value store commits is handed to the page (Module.bubbleSaved) after the
+// Every value the key-value store commits is handed to the page (Module.onSaved) after the
 // frame that wrote it, so the page can keep the save folder in the browser's storage.
 class WebRunner {
 public:

@@ -4,9 +4,8 @@
 
 namespace engine {
 
-// The one random source of the game: every draw (shooter bubbles, falls and bursts, bonus
-// shots, the mascot's humming, particles, the editor's boards) comes from here, so a session
-// started from the same seed draws the same numbers. It is the 48-bit linear congruential
+// The one random source of the application: every draw it makes (its game's deals, particles)
+// comes from here, so a session started from the same seed draws the same numbers. It is the 48-bit linear congruential
 // generator of the C library's lrand48, kept apart from the C library's own state so that
 // nothing else in the process can move it. Not for anything that must be unpredictable.
 class Random {
@@ -18,7 +17,7 @@ public:
     // As srand48(seed): the next draws are those of lrand48 after srand48(seed).
     static void seed(std::uint32_t seed);
     // A seed no earlier launch is likely to have had: the system's entropy mixed with the
-    // clock, so that each game deals its own bubbles.
+    // clock, so that each launch draws its own numbers.
     static std::uint32_t freshSeed();
     static std::uint32_t getSeed();
     // A whole number from 0 to 2^31 - 1, as lrand48 gives.

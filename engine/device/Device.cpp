@@ -33,6 +33,7 @@ constexpr std::array<std::string_view, 3> kTraditionalRegions{"tw", "hk", "mo"};
 std::optional<long> clockOverride;
 std::optional<std::string> languageOverride;
 std::optional<std::string> dataDirectoryOverride;
+std::string dataFolderName = "game";
 
 std::string lowercase(std::string_view text) {
     std::string result(text);
@@ -147,12 +148,16 @@ std::string Device::getDataDirectory() {
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules ask.
     std::string dataHome = environment("XDG_DATA_HOME");
     if (!dataHome.empty() && dataHome.front() == '/') {
-        return withoutTrailingSlashes(dataHome) + "/bubble";
+        return withoutTrailingSlashes(dataHome) + "/" + dataFolderName;
     }
     std::string home = environment("HOME");
     if (!home.empty())
-        return withoutTrailingSlashes(home) + "/.local/share/bubble";
-    return "bubble-data";
+        return withoutTrailingSlashes(home) + "/.local/share/" + dataFolderName;
+    return dataFolderName + "-data";
+}
+
+void Device::setDataFolderName(const std::string& name) {
+    dataFolderName = name;
 }
 
 void Device::setDataDirectory(const std::string& path) {

@@ -31,9 +31,11 @@ public:
     static std::string languageTagFromLocale(const std::string& locale);
     static int languageCodeFromTag(const std::string& tag);
 
-    // The player's data folder with no trailing '/': the override, else $XDG_DATA_HOME/bubble,
-    // else $HOME/.local/share/bubble.
+    // The player's data folder with no trailing '/': the override, else $XDG_DATA_HOME/NAME,
+    // else $HOME/.local/share/NAME, else NAME-data in the working folder; NAME is what the
+    // application sets ("game" until it does).
     static std::string getDataDirectory();
+    static void setDataFolderName(const std::string& name);
     static void setDataDirectory(const std::string& path);
     static void clearDataDirectory();
     // Creates the data folder and its parents; false (and a log line) when that fails.

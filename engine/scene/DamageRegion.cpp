@@ -74,7 +74,7 @@ DamageRegion::Merged DamageRegion::take(const Rect& screen) {
             if (!shown.isEmpty())
                 out.rects.push_back(shown);
         }
-        // Many small ones (a shower of falling bubbles) are first paired off by height, so the
+        // Many small ones (a shower of falling sprites) are first paired off by height, so the
         // merging below stays cheap.
         while (out.rects.size() > 8 * kMaxRects) {
             std::sort(out.rects.begin(), out.rects.end(),

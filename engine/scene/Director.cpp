@@ -11,10 +11,6 @@
 
 namespace engine {
 
-namespace {
-constexpr Size kDefaultVisibleSize{640, 1136};
-}
-
 Director* Director::getInstance() {
     // Never destroyed: nodes released during static destruction still reach the director.
     static Director* director = new Director();
@@ -32,7 +28,7 @@ void Director::setView(View* view) {
 }
 
 Size Director::getVisibleSize() const {
-    return view_ ? view_->getVisibleSize() : kDefaultVisibleSize;
+    return view_ ? view_->getVisibleSize() : Size();
 }
 
 Vec2 Director::getVisibleOrigin() const {

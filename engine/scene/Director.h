@@ -47,7 +47,7 @@ class Director {
 public:
     static Director* getInstance();
 
-    // Retained. Null until set; the visible size is then 640 x 1136.
+    // Retained. Null until set; the visible size is then empty.
     void setView(View* view);
     View* getView() const { return view_.get(); }
     Size getVisibleSize() const;

@@ -23,7 +23,7 @@ public:
     // The same below (and including) `root`; the root's ancestors are not looked at.
     static Node* findShownIn(Node* root, std::string_view path);
     // Follows the path from `root` level by level through getChildByName, as screens find
-    // their widgets: "Panel_game/Panel_bubble" is the child Panel_bubble of root's child
+    // their widgets: "Panel_game/Panel_board" is the child Panel_board of root's child
     // Panel_game, shown or not. An empty path gives root; a missing level or a null root, null.
     static Node* findChild(Node* root, std::string_view path);
 };

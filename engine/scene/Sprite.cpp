@@ -65,7 +65,7 @@ void Sprite::setFlippedY(bool flipped) {
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
-    // An empty name is a deliberate "draw nothing" (a bubble drawn only by its children);
+    // An empty name is a deliberate "draw nothing" (a sprite drawn only by its children);
     // the cache logs each missing non-empty name once.
     SpriteFrame* frame = frameName.empty()
                              ? nullptr

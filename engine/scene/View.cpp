@@ -34,12 +34,20 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     Director::getInstance()->setNeedsDrawing();
 }
 
+Size View::getFrameSize() const {
+    return frameSize_.height > 0 ? frameSize_ : designSize_;
+}
+
 Size View::getVisibleSize() const {
-    return Size(frameSize_.width * designSize_.height / frameSize_.height, designSize_.height);
+    const Size frame = getFrameSize();
+    if (designSize_.height <= 0 || frame.height <= 0)
+        return frame;
+    return Size(frame.width * designSize_.height / frame.height, designSize_.height);
 }
 
 float View::getScaleFactor() const {
-    return frameSize_.height / designSize_.height;
+    const Size frame = getFrameSize();
+    return designSize_.height > 0 && frame.height > 0 ? frame.height / designSize_.height : 1.0f;
 }
 
 }  // namespace engine

@@ -14,13 +14,15 @@ enum class ResolutionPolicy {
 };
 
 // Maps the frame (window pixels) to design points. The base class is the headless view;
-// the SDL window view derives from it.
+// the SDL window view derives from it. Both sizes start unset: a view whose frame was never
+// set is as big as its design (a headless run draws the design as it is), one with no design
+// shows its frame's pixels as points.
 class View : public Ref {
 public:
     static View* create();
 
     virtual void setFrameSize(float width, float height);
-    Size getFrameSize() const { return frameSize_; }
+    Size getFrameSize() const;
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return designSize_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
@@ -44,8 +46,8 @@ protected:
     virtual void sizeChanged() {}
 
 private:
-    Size frameSize_{640, 1136};
-    Size designSize_{640, 1136};
+    Size frameSize_;
+    Size designSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_HEIGHT;
     bool fullscreen_ = false;
 };

@@ -29,6 +29,9 @@ public:
     static constexpr const char* kWindowTitle = "BUBBLE";
     // In the data folder: where the window was and how big (engine::WindowPlacement).
     static constexpr const char* kWindowPlacementFile = "window.txt";
+    // The data folder's name under the player's data home, and the first word of a recording.
+    static constexpr const char* kDataFolderName = "bubble";
+    static constexpr const char* kRecordingMarker = "bubble-session";
     static constexpr float kDesignWidth = 640.0f;
     static constexpr float kDesignHeight = 1136.0f;
     static constexpr double kFrameInterval = 1.0 / 60.0;

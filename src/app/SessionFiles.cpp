@@ -48,7 +48,7 @@ bool holdsSomethingElse(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0 || ec)
         return false;
-    const std::string magic = std::string(engine::SessionRecording::kMagic) + " ";
+    const std::string magic = engine::SessionRecording::marker() + " ";
     std::string start(magic.size(), '\0');
     std::ifstream in(path, std::ios::binary);
     in.read(start.data(), static_cast<std::streamsize>(start.size()));

@@ -31,6 +31,9 @@ class RecordingApp : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
         hooks.push_back("launch");
+        // As a game does at launch: the design its scenes are laid out for.
+        engine::Director::getInstance()->getView()->setDesignResolutionSize(
+            640, 1136, engine::ResolutionPolicy::FIXED_HEIGHT);
         viewAtLaunch = engine::Director::getInstance()->getView();
         auto* scene = engine::Scene::create();
         auto* listener = engine::EventListenerTouchOneByOne::create();

@@ -16,6 +16,7 @@
 #include "engine/backend/HeadlessRunner.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -29,6 +30,9 @@ using Type = engine::ui::Widget::TouchEventType;
 class ButtonApp : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
+        // As a game does at launch: the design its scenes are laid out for.
+        engine::Director::getInstance()->getView()->setDesignResolutionSize(
+            640, 1136, engine::ResolutionPolicy::FIXED_HEIGHT);
         auto* scene = engine::Scene::create();
         auto* state = engine::ui::Text::create("waiting", "", 20);
         scene->addChild(state, 0, "Text_state");

@@ -166,7 +166,7 @@ TEST(SessionRecordingTest, ReadsBackWhatItWrites) {
 
 TEST(SessionRecordingTest, DamagedOrCutRecordingsAreRefusedAtTheirLine) {
     const std::string head =
-        "bubble-session 1\nversion 1\nlang en\nseed 5\nclock 9\nsize 640 1136\noptions\n";
+        "session 1\nversion 1\nlang en\nseed 5\nclock 9\nsize 640 1136\noptions\n";
     std::string smallHead = head;
     smallHead.replace(smallHead.find("size 640"), 8, "size 99");
     struct Case {
@@ -176,8 +176,8 @@ TEST(SessionRecordingTest, DamagedOrCutRecordingsAreRefusedAtTheirLine) {
     const Case cases[] = {
         {"", "1: not a session recording (it is empty)"},
         {"replay 1\n", "1: not a session recording"},
-        {"bubble-session 2\n", "1: recording format '2' is not known"},
-        {"bubble-session 1\nversion 1\nlang en\n1 step 0.1\n", "4: the header has no 'seed' line"},
+        {"session 2\n", "1: recording format '2' is not known"},
+        {"session 1\nversion 1\nlang en\n1 step 0.1\n", "4: the header has no 'seed' line"},
         {head + "seed 6\n", "8: a second 'seed' line"},
         {head + "size 0 5\n", "8: "},
         {head + "store KEY bad\\q\n", "8: a store line is"},
@@ -230,13 +230,28 @@ TEST(SessionRecordingTest, DamagedOrCutRecordingsAreRefusedAtTheirLine) {
         "# a cut of a session\r\n" + head + "\n1 step 0.1 # late\r\nend 3\r\n", out, error))
         << error;
     // At the limits: the smallest and largest windows, a day of frames after the last line.
-    EXPECT_TRUE(SessionRecording::parse(head + "1 step 0.1 size 100 16384\nend 5184001\n", out,
-                                        error))
+    EXPECT_TRUE(
+        SessionRecording::parse(head + "1 step 0.1 size 100 16384\nend 5184001\n", out, error))
         << error;
 }
 
 // A window steps the game by exactly one interval while frames come on time, so that a steady
 // window runs like a headless run and a recording of it writes only its late frames.
+// The application names its recordings: their first word is its marker, and a recording that
+// starts with another word is not one of its own.
+TEST(SessionRecordingTest, TheApplicationsMarkerOpensItsRecordings) {
+    SessionRecording::setMarker("tally-session");
+    const SessionRecording written = everything();
+    const std::string text = textOf(written);
+    EXPECT_EQ(text.rfind("tally-session 1\n", 0), 0u) << text;
+    SessionRecording read;
+    std::string error;
+    EXPECT_TRUE(SessionRecording::parse(text, read, error)) << error;
+    EXPECT_FALSE(SessionRecording::parse("session 1" + text.substr(text.find('\n')), read, error));
+    EXPECT_EQ(error, "1: not a session recording (it starts with 'tally-session 1')");
+    SessionRecording::setMarker("session");
+}
+
 TEST(FrameClockTest, OnTimeFramesStepOneIntervalLateOnesThePassedTime) {
     const double interval = 1.0 / 60.0;
     engine::FrameClock clock(100.0);
@@ -264,6 +279,9 @@ TEST(FrameClockTest, OnTimeFramesStepOneIntervalLateOnesThePassedTime) {
 class NotingApp : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
+        // As a game does at launch: the design its scenes are laid out for.
+        engine::Director::getInstance()->getView()->setDesignResolutionSize(
+            640, 1136, engine::ResolutionPolicy::FIXED_HEIGHT);
         auto* scene = engine::Scene::create();
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         auto* touches = engine::EventListenerTouchOneByOne::create();
@@ -372,7 +390,7 @@ TEST_F(SessionRunTest, AHeadlessRunReplaysWithTheSameInputStepsAndDraws) {
 // frame size, and the trips to the background, all played in their frames.
 TEST_F(SessionRunTest, AReplayPlaysStepsClockSizeAndHooksInTheirFrames) {
     const std::string text =
-        "bubble-session 1\nversion test\nlang ko\nseed 3\nclock 1000\nsize 480 852\noptions\n"
+        "session 1\nversion test\nlang ko\nseed 3\nclock 1000\nsize 480 852\noptions\n"
         "1 step 0.02\n"
         "3 step 0.05 clock 1001\n"
         "4 step 0.016666668 size 600 1000 background foreground began 50 60\n"

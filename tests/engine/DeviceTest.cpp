@@ -153,7 +153,9 @@ TEST_F(DeviceTest, DataFolderChoice) {
         {"", "/home/p", "/home/p/.local/share/bubble"},
         {nullptr, "/home/p/", "/home/p/.local/share/bubble"},
         {"relative/ignored", "/home/p", "/home/p/.local/share/bubble"},
+        {nullptr, nullptr, "bubble-data"},
     };
+    Device::setDataFolderName("bubble");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         EnvGuard env{{"XDG_DATA_HOME", c.xdgDataHome}, {"HOME", c.home}};

@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, DirectorViewTest,
 TEST_F(DirectorTest, DefaultsWithoutAViewAndAfterReset) {
     Director* director = Director::getInstance();
     director->setView(nullptr);
-    EXPECT_EQ(director->getVisibleSize(), Size(640, 1136));
+    // No view, so no design size either: nothing to show.
+    EXPECT_EQ(director->getVisibleSize(), Size());
     director->stopAnimation();
     director->end();
     director->setAnimationInterval(1.0 / 30);
