@@ -127,10 +127,8 @@ protected:
 public:
     using MapFixture::launchFresh;
     using MapFixture::openMap;
-    using MapFixture::pressKey;
     using MapFixture::Record;
     using MapFixture::runningScene;
-    using MapFixture::tapNode;
 
     // From now on every frame is drawn through damage and compared with the whole frame.
     void watch() {
@@ -172,6 +170,22 @@ public:
                           << ") in " << d.box.w << " x " << d.box.h << " at (" << d.box.x << ", "
                           << d.box.y << "); see " << stem << "-*.png";
         }
+    }
+
+    // A tap and a key press; their frames are compared too, so that both canvases see every
+    // frame (a look gets its picture after as many frames on either).
+    void tapNode(const engine::Node* node) {
+        const Vec2 at = centreOf(node);
+        touchBegan(at);
+        frame();
+        touchEnded(at);
+        frame();
+    }
+    void pressKey(engine::KeyCode key) {
+        keyDown(key);
+        frame();
+        keyUp(key);
+        frame();
     }
 
     engine::Node* shown(const std::string& path) const {
