@@ -7,6 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/resource/SpriteFrame.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/BitmapLabel.h"
 #include "engine/scene/Director.h"
@@ -22,9 +23,24 @@ constexpr const char* kSlotsNode = "Node_slots";
 constexpr const char* kSlotsWide = "editor_slots_11.png";
 constexpr const char* kSlotsNarrow = "editor_slots_10.png";
 constexpr float kSavedShownSeconds = 1.5f;
+constexpr const char* kIceMark = "Mark_ice";
 
 bool isPress(engine::ui::Widget::TouchEventType type) {
     return type == engine::ui::Widget::TouchEventType::BEGAN;
+}
+
+// Lays a picture over the centre of a palette image, shrunk as the image shrinks its own.
+void addOverPaletteImage(engine::ui::ImageView* image, engine::Node* over) {
+    if (over == nullptr) {
+        return;
+    }
+    const engine::Size size = image->getContentSize();
+    if (const engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(image->getTextureName())) {
+        over->setScale(size.width / frame->getOriginalSize().width);
+    }
+    over->setPosition(size.width / 2, size.height / 2);
+    image->addChild(over);
 }
 
 }  // namespace
@@ -129,6 +145,13 @@ void LayerMakeMission::initPalette() {
         auto* image = engine::ui::ImageView::create(findBubbleImg(value).image,
                                                     engine::ui::TextureResType::PLIST);
         image->setName("Image_palette" + std::to_string(entry));
+        image->ignoreContentAdaptWithSize(false);
+        image->setContentSize({kPaletteItemSize, kPaletteItemSize});
+        // The bone is offered as the board shows it: inside its glass shell.
+        if (value == BUBBLE_BONE) {
+            addOverPaletteImage(image,
+                                engine::Sprite::createWithSpriteFrameName(BUBBLE_BONE_SHELL_IMG));
+        }
         m_menu->addChild(image);
         cursor.x += kPaletteStep;
         if (cursor.x > menu.width - kPaletteRightMargin) {
@@ -178,7 +201,7 @@ void LayerMakeMission::bubbleButtoncallback(engine::Ref*, TouchEventType type, i
     for (size_t i = 0; i < m_palette.size(); ++i) {
         engine::ui::ImageView* image = m_palette[i];
         image->setScale(1.0f);
-        image->removeAllChildren();
+        image->removeChildByName(kIceMark);
         if (MissionPalette::VALUES[i] == bubbleType) {
             chosen = image;
         }
@@ -198,10 +221,9 @@ void LayerMakeMission::bubbleButtoncallback(engine::Ref*, TouchEventType type, i
     }
     ++m_tapCount;
     if (m_tapCount == 2) {
-        const engine::Size size = chosen->getContentSize();
         engine::BitmapLabel* mark = engine::BitmapLabel::create("?", kMarkFont);
-        mark->setPosition(size.width / 2, size.height / 2);
-        chosen->addChild(mark);
+        mark->setName(kIceMark);
+        addOverPaletteImage(chosen, mark);
     } else if (m_tapCount > 2) {
         m_tapCount = 1;
     }

@@ -42,6 +42,9 @@ public:
     static constexpr float kPaletteStep = 70.0f;
     static constexpr float kPaletteRightMargin = 210.0f;
     static constexpr float kSelectedScale = 1.5f;
+    // A palette bubble's size at rest: grown to the chosen size it still fits its slot.
+    static constexpr float kPaletteItemSize = 44.0f;
+    static_assert(kPaletteItemSize * kSelectedScale < kPaletteStep);
 
     static LayerMakeMission* create();
     bool init() override;

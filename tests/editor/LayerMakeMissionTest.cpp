@@ -20,6 +20,7 @@
 #include "engine/scene/BitmapLabel.h"
 #include "engine/scene/NodePath.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/GameHarness.h"
@@ -192,6 +193,73 @@ TEST_F(LayerMakeMissionTest, ChoosingATypeAgainTogglesIceExceptForTheWheel) {
     EXPECT_EQ(node("Image_palette12")->getChildrenCount(), 0u);
     tapCell(6, 5);
     EXPECT_EQ(editor->getGrid().at(6, 5), BUBBLE_STEERING);
+}
+
+// What a node and everything under it cover on screen.
+engine::Rect drawnBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    engine::Rect box =
+        node->getNodeToWorldTransform().applyToRect({0, 0, size.width, size.height});
+    for (const engine::Node* child : node->getChildren()) {
+        box = box.unionWithRect(drawnBox(child));
+    }
+    return box;
+}
+
+std::vector<std::string> childFrames(const engine::Node* node) {
+    std::vector<std::string> frames;
+    for (const engine::Node* child : node->getChildren()) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+        frames.push_back(sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName()
+                                                            : "not a sprite");
+    }
+    return frames;
+}
+
+// Chosen (and chosen again, with its "?") or not, every palette entry stays inside its own
+// 70-point slot, clear of its neighbours.
+TEST_F(LayerMakeMissionTest, EveryPaletteEntryStaysInItsSlotWhenChosen) {
+    openEditor(481);
+    const engine::Node* menu = node("Panel_menu");
+    for (int chosen = 1; chosen <= MissionPalette::COUNT; ++chosen) {
+        for (int times = 1; times <= 2; ++times) {
+            SCOPED_TRACE(testing::Message() << "entry " << chosen << " chosen " << times);
+            choose(chosen);
+            std::vector<engine::Rect> boxes;
+            for (int entry = 1; entry <= MissionPalette::COUNT; ++entry) {
+                const engine::Node* image = node("Image_palette" + std::to_string(entry));
+                const engine::Vec2 slot = menu->convertToWorldSpace(image->getPosition());
+                const engine::Rect box = drawnBox(image);
+                EXPECT_TRUE(engine::Rect(slot - engine::Vec2(35, 35), {70, 70})
+                                .intersection(box) == box)
+                    << "entry " << entry << " spills out of its slot";
+                for (size_t other = 0; other < boxes.size(); ++other) {
+                    EXPECT_FALSE(box.intersectsRect(boxes[other]))
+                        << "entries " << other + 1 << " and " << entry << " meet";
+                }
+                boxes.push_back(box);
+            }
+        }
+    }
+}
+
+// The bone is offered as the board shows it, inside its shell; choosing it twice marks it "?"
+// over the shell, a third time takes only the mark away.
+TEST_F(LayerMakeMissionTest, ThePaletteBoneWearsTheBoardsShell) {
+    openEditor(481);
+    const engine::Node* bone = node("Image_palette10");
+    const BBubble* onBoard = BBubble::createBubble(BUBBLE_BONE, false);
+    ASSERT_NE(onBoard, nullptr);
+    EXPECT_EQ(childFrames(onBoard), std::vector<std::string>{BUBBLE_BONE_SHELL_IMG});
+    ASSERT_EQ(childFrames(bone), childFrames(onBoard));
+    EXPECT_EQ(drawnBox(bone->getChildren()[0]), drawnBox(bone)) << "the shell covers the bone";
+
+    choose(10);
+    choose(10);
+    ASSERT_EQ(bone->getChildrenCount(), 2u);
+    EXPECT_EQ(dynamic_cast<const engine::BitmapLabel*>(bone->getChildren()[1])->getString(), "?");
+    choose(10);
+    EXPECT_EQ(childFrames(bone), std::vector<std::string>{BUBBLE_BONE_SHELL_IMG});
 }
 
 // A press of a palette entry or a one-shot button acts once, however the hand moves before it
