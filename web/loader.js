@@ -15,13 +15,14 @@
     $('message').textContent = text;
     $('message').style.display = 'block';
   }
-  let noted = false;
-  function noteOnce(text) {
-    if (noted) return;
-    noted = true;
-    $('note').textContent = text;
-    $('note').style.display = 'block';
-    setTimeout(() => { $('note').style.display = 'none'; }, 8000);
+  // A line at the foot of the page for a few seconds, over the game, which plays on.
+  function note(text) {
+    const box = $('note');
+    if ([...box.children].some((line) => line.textContent === text)) return;
+    const line = document.createElement('div');
+    line.textContent = text;
+    box.appendChild(line);
+    setTimeout(() => line.remove(), 8000);
   }
 
   // "?--lang=ja&--level=3" (or "?--lang ja") is the command line --lang ja --level 3.
@@ -116,7 +117,12 @@
 
   // The save folder in IndexedDB; when the browser refuses storage the game plays on from
   // memory and the page says once that progress cannot be kept.
-  const storage = { kept: false, syncing: false, again: false };
+  const storage = { kept: false, syncing: false, again: false, noted: false };
+  function noteOnce(text) {
+    if (storage.noted) return;
+    storage.noted = true;
+    note(text);
+  }
   const cannotKeep = 'This browser window does not let the game store anything: you can play, ' +
       'but your progress will not be kept.';
   function mountSave() {
@@ -154,11 +160,39 @@
 
   // The CJK font, fetched apart from the resources. Written once the game runs, the texts
   // that waited for it (a language chosen in the game) show.
+  const cjkFont = { here: false, fetching: false, retried: false, failure: '' };
   function writeCjkFont(buffer) {
     const path = files.cjkFont.path;
     FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
     FS.writeFile(path, new Uint8Array(buffer));
+    cjkFont.here = true;
     if (window.bubble.ready && Module._engine_is_running()) Module._engine_font_arrived();
+  }
+  // After the start: when it cannot be downloaded the page says so and the game plays on.
+  function fetchCjkFont() {
+    const name = files.cjkFont.name;
+    cjkFont.fetching = true;
+    fetch(name)
+        .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('HTTP ' + r.status))))
+        .then(writeCjkFont)
+        .catch((e) => {
+          console.warn('bubble: ' + name + ' not loaded: ' + e.message);
+          cjkFont.failure = 'Could not download ' + name + ' (' + e.message + '): Chinese, ' +
+              'Japanese and Korean texts cannot be shown.';
+          note(cjkFont.failure);
+        })
+        .finally(() => { cjkFont.fetching = false; });
+  }
+  // A text asked for a font the game's files lack, which can only be the CJK font: a download
+  // that failed is tried once more, and after that the page says again why the text is blank.
+  function fontMissing() {
+    if (cjkFont.here || cjkFont.fetching || !cjkFont.failure) return;
+    if (cjkFont.retried) {
+      note(cjkFont.failure);
+    } else {
+      cjkFont.retried = true;
+      fetchCjkFont();
+    }
   }
 
   // Links of the resource folder (one font under several names) are made here, not shipped.
@@ -188,12 +222,7 @@
     window.bubble.startedAt = performance.now();
     window.bubble.ready = true;
     // Any other language may be chosen in the game: its font follows once the game runs.
-    if (!cjkFontFirst) {
-      fetch(files.cjkFont.name)
-          .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('HTTP ' + r.status))))
-          .then(writeCjkFont)
-          .catch((e) => console.warn('bubble: ' + files.cjkFont.name + ' not loaded: ' + e.message));
-    }
+    if (!cjkFontFirst) fetchCjkFont();
   }
 
   async function main() {
@@ -225,6 +254,7 @@
       },
       onRuntimeInitialized: () => start(args),
       onSaved: syncSave,
+      onFontMissing: fontMissing,
       onAbort: (what) => showMessage('The game stopped: ' + what),
     };
     for (const p of files.packages) await addScript(p.loader);

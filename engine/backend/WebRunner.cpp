@@ -28,6 +28,10 @@ EM_JS(void, tellPageEnded, (int exitCode), {
     if (Module.onEnded)
         Module.onEnded(exitCode);
 });
+EM_JS(void, tellPageFontMissing, (), {
+    if (Module.onFontMissing)
+        Module.onFontMissing();
+});
 
 namespace engine {
 
@@ -182,6 +186,8 @@ int WebRunner::start(std::unique_ptr<Application> application, const RunScript& 
         return 1;
     }
     director->setRenderer(&view->getRenderer());
+    FontCache::getInstance().setMissingFileListener(
+        [](const std::string&) { tellPageFontMissing(); });
     // Kept for the page's life: the browser calls it after main() has returned.
     running = new WebLoop(std::move(application), *view, script);
     emscripten_set_main_loop_arg(runFrame, running, 0, 0);

@@ -14,7 +14,9 @@ namespace engine {
 // lost the focus sends the application to the background until it comes back.
 //
 // Every value the key-value store commits is handed to the page (Module.onSaved) after the
-// frame that wrote it, so the page can keep the save folder in the browser's storage.
+// frame that wrote it, so the page can keep the save folder in the browser's storage. A text
+// that asks for a font file which is not there tells the page (Module.onFontMissing): the
+// page writes the fonts it fetches after the start into the game's files.
 class WebRunner {
 public:
     // Launches the application (which creates the window view on the page's canvas) and

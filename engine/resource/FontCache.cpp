@@ -21,17 +21,25 @@ TTF_Font* FontCache::getFont(const std::string& fontFile, int pointSize) {
     auto found = fonts_.find(key);
     if (found != fonts_.end())
         return found->second;
-    if (failed_.count(key))
-        return nullptr;
+    TTF_Font* font = failed_.count(key) ? nullptr : open(fontFile, pointSize);
+    if (font) {
+        fonts_[key] = font;
+    } else {
+        failed_.insert(key);
+        const auto bytes = bytes_.find(fontFile);
+        if (missingFileListener_ && bytes != bytes_.end() && bytes->second->empty())
+            missingFileListener_(fontFile);
+    }
+    return font;
+}
 
+TTF_Font* FontCache::open(const std::string& fontFile, int pointSize) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("FONT: cannot start the font library: %s", TTF_GetError());
-        failed_.insert(key);
         return nullptr;
     }
     if (pointSize <= 0) {
         log("FONT: bad point size %d for \"%s\"", pointSize, fontFile.c_str());
-        failed_.insert(key);
         return nullptr;
     }
     auto& bytes = bytes_[fontFile];
@@ -47,10 +55,7 @@ TTF_Font* FontCache::getFont(const std::string& fontFile, int pointSize) {
     if (!font) {
         log("FONT: cannot open \"%s\" at %d points: %s", fontFile.c_str(), pointSize,
             bytes->empty() ? "no data" : TTF_GetError());
-        failed_.insert(key);
-        return nullptr;
     }
-    fonts_[key] = font;
     return font;
 }
 

@@ -3,6 +3,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/LogCapture.h"
 #include "engine/TempFolder.h"
 #include "engine/resource/FileUtils.h"
@@ -27,6 +30,7 @@ protected:
         FontCache::getInstance().removeAll();
     }
     void TearDown() override {
+        FontCache::getInstance().setMissingFileListener(nullptr);
         FontCache::getInstance().removeAll();
         FileUtils::getInstance().resetForTests();
     }
@@ -68,6 +72,32 @@ TEST_F(FontCacheTest, UnusableFontsGiveNullAndOneLogLine) {
         EXPECT_EQ(FontCache::getInstance().getFont(c.file, c.size), nullptr);
         EXPECT_EQ(logs.count("FONT:"), 1u);
     }
+}
+
+TEST_F(FontCacheTest, TellsOfEveryAskForAFileThatIsNotThereUntilItHasCome) {
+    ASSERT_TRUE(
+        FileUtils::getInstance().writeStringToFile("no glyphs here", folder.file("bad.ttf")));
+    LogCapture logs;
+    std::vector<std::string> told;
+    FontCache::getInstance().setMissingFileListener(
+        [&](const std::string& file) { told.push_back(file); });
+    auto& fonts = FontCache::getInstance();
+    // A file that is there but no font, or a bad size, is no file to fetch.
+    EXPECT_EQ(fonts.getFont("bad.ttf", 20), nullptr);
+    EXPECT_EQ(fonts.getFont(kLatinFont, 0), nullptr);
+    EXPECT_EQ(fonts.getFont("late.ttf", 20), nullptr);
+    EXPECT_EQ(fonts.getFont("late.ttf", 20), nullptr);
+    EXPECT_EQ(fonts.getFont("late.ttf", 30), nullptr);
+    EXPECT_EQ(told, std::vector<std::string>(3, "late.ttf"));
+
+    // The file arrives: the fonts open and nobody is told any more.
+    const std::vector<unsigned char> latin = FileUtils::getInstance().getDataFromFile(kLatinFont);
+    ASSERT_FALSE(latin.empty());
+    ASSERT_TRUE(FileUtils::getInstance().writeDataToFile(latin, folder.file("late.ttf")));
+    fonts.forgetFailures();
+    EXPECT_NE(fonts.getFont("late.ttf", 20), nullptr);
+    EXPECT_NE(fonts.getFont("late.ttf", 30), nullptr);
+    EXPECT_EQ(told.size(), 3u);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 //   the title shows and the canvas is not blank; Play starts level 1; a shot fired by a click
 //   changes the shots-left counter; after a reload the title's Play opens the level map (the
 //   first play was kept in the browser's storage); Chinese chosen in the map menu before its
-//   font has come shows once it has; sound starts at the first gesture; options the game
-//   refuses and a resource that cannot be downloaded end in a message on the page.
+//   font has come shows once it has, and a CJK font that did not come is fetched once more when
+//   a text needs it; sound starts at the first gesture; options the game refuses and a resource
+//   that cannot be downloaded end in a message on the page, the CJK font in a note over a game
+//   that plays on.
 // Usage: node play-in-browser.cjs DIST_DIR [SCREENSHOT_DIR]
 // Prints the figures it measured (time to the title, frames per second and CPU in level 1).
 'use strict';
@@ -287,6 +289,37 @@ async function main() {
       assert.ok(now.inked > was.inked + 40, `ink in the label's box: ${was.inked} -> ${now.inked}`);
       await page.unroute('**/cjk-font.ttf');
     });
+    await check('a CJK font that did not come is fetched again when a text needs it', async () => {
+      // Its download after the start fails; the first Chinese text after that asks for it once
+      // more: it comes, or the page says again that it did not (and asks no more).
+      const cjk = /[\u3040-\u30ff\u4e00-\u9fff\uac00-\ud7af]/;
+      for (const { failing, comes } of [{ failing: 1, comes: true },
+                                        { failing: Infinity, comes: false }]) {
+        let asked = 0;
+        await page.route('**/cjk-font.ttf', (route) =>
+          (++asked <= failing ? route.fulfill({ status: 404 }) : route.continue()));
+        await page.reload();
+        await until(() => page.textContent('#note'), (t) => /cjk-font\.ttf/.test(t),
+                    'a note naming the font');
+        await clickNode(page, 'Button_play');
+        await waitForNode(page, 'Panel_bg');
+        await clickNode(page, 'Button_menu');
+        const label = async () => (await dump(page)).find((n) => n.name === 'Text_language') || {};
+        assert.equal((await until(label, (n) => n.text, 'the language label')).text, 'English');
+        let last = '';
+        for (const step of ['Chinese', 'the next CJK language']) {
+          await clickNode(page, 'Button_rate');
+          const shown = await until(label, (n) => n.text !== last && cjk.test(n.text) &&
+                                                  (n.width > 0) === comes,
+                                    `${step} ${comes ? 'drawn' : 'blank'}`);
+          last = shown.text;
+          await page.waitForTimeout(500);
+          assert.equal(asked, 2, `downloads of the font after ${step}`);
+          if (!comes) assert.match(await page.textContent('#note'), /^Could not download cjk-font/);
+        }
+        await page.unroute('**/cjk-font.ttf');
+      }
+    });
     if (failures.length) console.log(logs.slice(-40).join('\n'));
     await context.close();
 
@@ -317,6 +350,25 @@ async function main() {
         assert.match(text, c.wanted, `${c.address} without ${c.missing}: ${text}`);
         await other.context().close();
       }
+    });
+
+    await check('a CJK font not downloaded is a note, and a Latin game plays on', async () => {
+      missing.add('cjk-font.ttf');
+      const other = await fresh();
+      await other.goto(base + 'index.html');
+      await waitForNode(other, 'Button_play', 60000);
+      const said = await until(() => other.textContent('#note'), (t) => /cjk-font\.ttf/.test(t),
+                               'a note naming the font');
+      missing.clear();
+      assert.equal(said, 'Could not download cjk-font.ttf (HTTP 404): Chinese, Japanese and ' +
+                         'Korean texts cannot be shown.');
+      assert.ok(await other.isVisible('#canvas'), 'the game stays on the page');
+      assert.ok(!(await other.isVisible('#message')), 'no message over it');
+      await clickNode(other, 'Button_play');
+      await waitForNode(other, 'Label_left_bubble');
+      // Nothing in English needs the font: it is not asked for again.
+      assert.deepEqual(other.requested.filter((name) => name === 'cjk-font.ttf'), ['cjk-font.ttf']);
+      await other.context().close();
     });
 
     await check('sound starts at the first key, click or finger, not before', async () => {
