@@ -52,21 +52,24 @@ SdlTextureCache::~SdlTextureCache() {
             SDL_DestroyTexture(entry.texture);
     }
     for (auto& [key, entry] : derived_) SDL_DestroyTexture(entry.texture);
-    for (auto& [key, entry] : framePictures_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : frameScaled_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : frameTurns_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, flat] : flats_) SDL_FreeSurface(flat.surface);
 }
 
 void SdlTextureCache::beginFrame() {
     ++frame_;
-    for (auto& [key, entry] : framePictures_) SDL_DestroyTexture(entry.texture);
-    framePictures_.clear();
+    for (auto& [key, entry] : frameScaled_) SDL_DestroyTexture(entry.texture);
+    frameScaled_.clear();
+    for (auto& [key, entry] : frameTurns_) SDL_DestroyTexture(entry.texture);
+    frameTurns_.clear();
 }
 
 SdlTextureCache::Entry* SdlTextureCache::scaledForFrame(const Texture& texture, const Entry& base,
                                                         const SDL_Rect& part, int width,
                                                         int height) {
     const Key key{texture.getUniqueId(), Look{part, width, height, kPlain}};
-    if (auto found = framePictures_.find(key); found != framePictures_.end())
+    if (auto found = frameScaled_.find(key); found != frameScaled_.end())
         return &found->second;
     SDL_Surface* surface = texture.getSurface();
     if (!surface || width <= 0 || height <= 0)
@@ -94,17 +97,15 @@ SdlTextureCache::Entry* SdlTextureCache::scaledForFrame(const Texture& texture, 
     SDL_FreeSurface(scaled);
     if (!made)
         return nullptr;
-    Entry& entry = framePictures_[key];
+    Entry& entry = frameScaled_[key];
     adopt(entry, made, base.opaque, width, height);
     return &entry;
 }
 
 SdlTextureCache::Entry* SdlTextureCache::turnedForFrame(const Texture& texture, const Look& look) {
-    const Key key{texture.getUniqueId(), look};
-    if (auto found = framePictures_.find(key); found != framePictures_.end())
-        return &found->second;
+    const SmoothTurn turn = planSmoothTurn(look.width, look.height, look.angle);
     SDL_Surface* surface = texture.getSurface();
-    if (!surface || alphaFormat_ == 0 || look.angle == 0.0 || look.width <= 0 || look.height <= 0)
+    if (!turn.valid || !surface || alphaFormat_ == 0)
         return nullptr;
     // The look before its turn is kept while it keeps turning, made once.
     Look upright = look;
@@ -119,7 +120,11 @@ SdlTextureCache::Entry* SdlTextureCache::turnedForFrame(const Texture& texture, 
         flat = flats_.emplace(flatKey, Flat{made, frame_}).first;
     }
     flat->second.lastUsedFrame = frame_;
-    const TurnedPicture turned = turnSmoothly(flat->second.surface, look.angle, look.mirrored);
+    upright.mirrored = look.mirrored;
+    const TurnKey key{Key{texture.getUniqueId(), upright}, turn};
+    if (auto found = frameTurns_.find(key); found != frameTurns_.end())
+        return &found->second;
+    const TurnedPicture turned = turnSmoothly(flat->second.surface, turn, look.mirrored);
     if (!turned.surface)
         return nullptr;
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, turned.surface);
@@ -127,10 +132,17 @@ SdlTextureCache::Entry* SdlTextureCache::turnedForFrame(const Texture& texture, 
     SDL_FreeSurface(turned.surface);
     if (!made)
         return nullptr;
-    Entry& entry = framePictures_[key];
+    Entry& entry = frameTurns_[key];
     adopt(entry, made, false, width, height);
     entry.offset = turned.offset;
     return &entry;
+}
+
+std::size_t SdlTextureCache::TurnKeyHash::operator()(const TurnKey& key) const {
+    std::size_t h = KeyHash()(key.upright);
+    const SmoothTurn& t = key.turn;
+    for (int v : {t.isin, t.icos, t.x, t.y, t.w, t.h}) h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
 }
 
 std::size_t SdlTextureCache::KeyHash::operator()(const Key& key) const {

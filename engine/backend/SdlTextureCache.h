@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/backend/SoftwareTurn.h"
 #include "engine/core/Color.h"
 
 namespace engine {
@@ -82,7 +83,7 @@ public:
                           int width, int height);
     // The part in a turned look (not mirrored only), for this frame only: turned smoothly as SDL
     // turns a blended copy, texel for texel, but without the surfaces SDL makes for each copy,
-    // and shared by every copy of that look in the frame (a row of aim dots); its offset set.
+    // and shared by every copy in the frame turned alike (a row of aim dots); its offset set.
     // Null for a whole number of quarter turns or when it cannot be made.
     Entry* turnedForFrame(const Texture& texture, const Look& look);
     // Brings the texture's modulation, blend mode (none for an opaque texture drawn opaque) and
@@ -129,7 +130,17 @@ private:
     std::unordered_map<std::uint64_t, Entry> textures_;
     std::unordered_map<Key, Entry, KeyHash> derived_;
     std::unordered_map<Key, Candidate, KeyHash> candidates_;
-    std::unordered_map<Key, Entry, KeyHash> framePictures_;
+    std::unordered_map<Key, Entry, KeyHash> frameScaled_;
+    // The looks turned for the frame, by their upright look (mirrored or not) and their turn.
+    struct TurnKey {
+        Key upright;
+        SmoothTurn turn;
+        bool operator==(const TurnKey&) const = default;
+    };
+    struct TurnKeyHash {
+        std::size_t operator()(const TurnKey& key) const;
+    };
+    std::unordered_map<TurnKey, Entry, TurnKeyHash> frameTurns_;
     // The flat pictures that looks turned for the frame start from, by their upright look.
     struct Flat {
         SDL_Surface* surface = nullptr;

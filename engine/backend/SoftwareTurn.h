@@ -19,11 +19,22 @@ struct TurnedPicture {
 TurnedPicture turnAsSoftwareCopies(SDL_Surface* flat, double angle, bool mirrored,
                                    SDL_ScaleMode scaleMode);
 
-// `flat` (32 bits with alpha, at the size it is drawn) turned smoothly by `angle` degrees
-// clockwise about its centre, mirrored first as above: the very texels SDL's software renderer
-// turns a blended copy of it into, in the box SDL turns it into (untrimmed), without the
-// surfaces SDL makes for every copy. No surface for a whole number of quarter turns, which SDL
-// turns another way.
-TurnedPicture turnSmoothly(SDL_Surface* flat, double angle, bool mirrored);
+// How SDL's software renderer turns a blended copy of a picture of a size smoothly by an angle
+// (degrees clockwise about its centre): the sine and cosine in 16.16 fixed point and the box the
+// turn fills, from the copy's top left. The turned texels depend on nothing else but the
+// picture, so that copies turned by angles a hair apart (aim dots along one line) share a turn.
+// Not valid for a whole number of quarter turns, which SDL turns another way.
+struct SmoothTurn {
+    int isin = 0, icos = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool valid = false;
+    bool operator==(const SmoothTurn&) const = default;
+};
+SmoothTurn planSmoothTurn(int width, int height, double angle);
+
+// `flat` (32 bits with alpha, at the size it is drawn, of the size planned) turned as planned,
+// mirrored first as above: the very texels SDL turns a blended copy into, in the box SDL turns it
+// into (untrimmed), without the surfaces SDL makes for every copy.
+TurnedPicture turnSmoothly(SDL_Surface* flat, const SmoothTurn& turn, bool mirrored);
 
 }  // namespace engine

@@ -286,6 +286,22 @@ TEST_F(SdlRendererTurnTest, AnOpaqueTurnIsLeftToSdl) {
     EXPECT_EQ(renderer_->getFrameStats().derived, 1) << "only its size has a picture";
 }
 
+// Copies turned by angles a hair apart (aim dots along one line, each angle worked out from its
+// own corners) turn alike, and share one turn in the frame; another angle gets its own.
+TEST_F(SdlRendererTurnTest, CopiesTurnedAHairApartShareTheFramesTurn) {
+    engine::SdlTextureCache cache(sdl_, kWindowFormat);
+    cache.beginFrame();
+    using Look = engine::SdlTextureCache::Look;
+    const Look look{SDL_Rect{0, 0, 22, 16}, 22, 16, engine::SdlTextureCache::kPlain, -8.74};
+    Look apart = look, other = look;
+    apart.angle += 1e-6;
+    other.angle = -9.99;
+    engine::SdlTextureCache::Entry* turned = cache.turnedForFrame(*oval_, look);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(cache.turnedForFrame(*oval_, apart), turned);
+    EXPECT_NE(cache.turnedForFrame(*oval_, other), turned);
+}
+
 // A turn made here for one frame lays down, pixel for pixel, what SDL's own turned copy lays
 // down over the same background: at slight, steep and backward angles, mirrored, on pictures of
 // odd and even sizes with flat areas and soft edges; quarter turns are left to SDL.
@@ -339,7 +355,8 @@ TEST(SoftwareTurnTest, ATurnForTheFrameShowsWhatSdlsTurnShows) {
                                   c.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
                 SDL_DestroyTexture(t);
             } else {
-                turned = engine::turnSmoothly(flat, c.angle, c.mirrored);
+                turned = engine::turnSmoothly(flat, engine::planSmoothTurn(c.w, c.h, c.angle),
+                                              c.mirrored);
                 EXPECT_NE(turned.surface, nullptr);
                 if (turned.surface) {
                     SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, turned.surface);
@@ -361,7 +378,7 @@ TEST(SoftwareTurnTest, ATurnForTheFrameShowsWhatSdlsTurnShows) {
         const Pixels bySdl = drawn(true);
         EXPECT_EQ(drawn(false), bySdl);
         for (double quarter : {90.0, -180.0, 270.0})
-            EXPECT_EQ(engine::turnSmoothly(flat, quarter, c.mirrored).surface, nullptr);
+            EXPECT_FALSE(engine::planSmoothTurn(c.w, c.h, quarter).valid);
         SDL_FreeSurface(flat);
     }
 }
