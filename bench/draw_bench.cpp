@@ -26,6 +26,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/View.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -131,6 +132,11 @@ engine::Scene* busyScene() {
 engine::Scene* runBusyScene(benchmark::State& state) {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
+    // The window's view: the design at 640 x 1136, the damage measured against it.
+    engine::View* view = engine::View::create();
+    view->setFrameSize(640, 1136);
+    view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::FIXED_HEIGHT);
+    director->setView(view);
     engine::FileUtils::getInstance().addSearchPath("res");
     sun::CDes32::setKeyGlobal(BUBBLE_KEY_GLOBAL);
     installResourceCipher();
@@ -250,7 +256,7 @@ void BM_DrawOneChange(benchmark::State& state) {
                 score->setString(std::to_string(++frame));
             if (cannon) {
                 // Left and right in turn, as keys held for a second each.
-                if (std::fabs(turn + step) > 60.0f)
+                if (std::fabs(turn + step) > 37.5f)
                     step = -step;
                 turn += step;
                 aimAt(scene, cannon, turn);

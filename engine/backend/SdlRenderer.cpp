@@ -299,9 +299,9 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
             settling = from;
             // A blended copy at its picture's own size is turned here, as SDL would turn it.
             if (angle != 0.0 && tint == kPlain && !entry.opaque && src.w == dw && src.h == dh) {
-                turned = textures_.turnedForFrame(
+                turned = textures_.turnedNow(
                     texture, SdlTextureCache::Look{part, dw, dh, kPlain, angle, mirrored});
-                stats_.turned += turned != nullptr;
+                stats_.turned += turned && textures_.isNew(*turned);
             }
         }
         if (turned) {

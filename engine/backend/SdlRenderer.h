@@ -42,7 +42,7 @@ public:
         int geometryCalls = 0;  // SDL_RenderGeometry
         int geometryQuads = 0;  // quads in those calls
         int derived = 0;        // copies from a derived picture
-        int turned = 0;         // copies turned or mirrored as drawn (by SDL, or for the frame)
+        int turned = 0;         // copies turned or mirrored as drawn (by SDL, or turned anew)
     };
 
     // What the output is for.

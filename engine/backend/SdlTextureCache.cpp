@@ -1,5 +1,6 @@
 #include "engine/backend/SdlTextureCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -15,6 +16,8 @@ namespace {
 // Derived pictures stop being made beyond this many pixels in all (16 MB); a whole screen of
 // them at a small window's scale takes a fraction of it.
 constexpr std::size_t kMaxDerivedPixels = 4u << 20;
+// Room for the turns kept (a cannon swept to and fro by held keys takes some sixty).
+constexpr std::size_t kMaxTurnPixels = 3u << 20;
 
 bool allOpaque(SDL_Surface* surface) {
     if (!surface->format->Amask)
@@ -53,7 +56,7 @@ SdlTextureCache::~SdlTextureCache() {
     }
     for (auto& [key, entry] : derived_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : frameScaled_) SDL_DestroyTexture(entry.texture);
-    for (auto& [key, entry] : frameTurns_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : turns_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, flat] : flats_) SDL_FreeSurface(flat.surface);
 }
 
@@ -61,8 +64,6 @@ void SdlTextureCache::beginFrame() {
     ++frame_;
     for (auto& [key, entry] : frameScaled_) SDL_DestroyTexture(entry.texture);
     frameScaled_.clear();
-    for (auto& [key, entry] : frameTurns_) SDL_DestroyTexture(entry.texture);
-    frameTurns_.clear();
 }
 
 SdlTextureCache::Entry* SdlTextureCache::scaledForFrame(const Texture& texture, const Entry& base,
@@ -102,7 +103,7 @@ SdlTextureCache::Entry* SdlTextureCache::scaledForFrame(const Texture& texture, 
     return &entry;
 }
 
-SdlTextureCache::Entry* SdlTextureCache::turnedForFrame(const Texture& texture, const Look& look) {
+SdlTextureCache::Entry* SdlTextureCache::turnedNow(const Texture& texture, const Look& look) {
     const SmoothTurn turn = planSmoothTurn(look.width, look.height, look.angle);
     SDL_Surface* surface = texture.getSurface();
     if (!turn.valid || !surface || alphaFormat_ == 0)
@@ -122,8 +123,10 @@ SdlTextureCache::Entry* SdlTextureCache::turnedForFrame(const Texture& texture, 
     flat->second.lastUsedFrame = frame_;
     upright.mirrored = look.mirrored;
     const TurnKey key{Key{texture.getUniqueId(), upright}, turn};
-    if (auto found = frameTurns_.find(key); found != frameTurns_.end())
+    if (auto found = turns_.find(key); found != turns_.end()) {
+        found->second.lastUsedFrame = frame_;
         return &found->second;
+    }
     const TurnedPicture turned = turnSmoothly(flat->second.surface, turn, look.mirrored);
     if (!turned.surface)
         return nullptr;
@@ -132,9 +135,11 @@ SdlTextureCache::Entry* SdlTextureCache::turnedForFrame(const Texture& texture, 
     SDL_FreeSurface(turned.surface);
     if (!made)
         return nullptr;
-    Entry& entry = frameTurns_[key];
+    Entry& entry = turns_[key];
     adopt(entry, made, false, width, height);
     entry.offset = turned.offset;
+    entry.madeFrame = frame_;
+    turnPixels_ += static_cast<std::size_t>(width) * height;
     return &entry;
 }
 
@@ -372,6 +377,28 @@ void SdlTextureCache::evictUnused(std::uint64_t frames) {
             it = derived_.erase(it);
         } else {
             ++it;
+        }
+    }
+    // Turns not used for a while go; then, while they take more than their room, the latest
+    // made (so that a sweep wider than the room still finds the turns it made first).
+    auto drop = [this](const Entry& entry) {
+        SDL_DestroyTexture(entry.texture);
+        turnPixels_ -= static_cast<std::size_t>(entry.width) * entry.height;
+    };
+    std::erase_if(turns_, [&](const auto& t) {
+        const bool unused = frame_ - t.second.lastUsedFrame >= frames;
+        if (unused)
+            drop(t.second);
+        return unused;
+    });
+    if (turnPixels_ > kMaxTurnPixels) {
+        std::vector<std::pair<std::uint64_t, TurnKey>> byAge;
+        for (const auto& [key, entry] : turns_) byAge.emplace_back(entry.madeFrame, key);
+        std::sort(byAge.begin(), byAge.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (std::size_t i = 0; i < byAge.size() && turnPixels_ > kMaxTurnPixels; ++i) {
+            drop(turns_.at(byAge[i].second));
+            turns_.erase(byAge[i].second);
         }
     }
     std::erase_if(flats_, [this, frames](auto& f) {

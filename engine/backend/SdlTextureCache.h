@@ -81,11 +81,12 @@ public:
     // Null when it cannot be made.
     Entry* scaledForFrame(const Texture& texture, const Entry& base, const SDL_Rect& part,
                           int width, int height);
-    // The part in a turned look (not mirrored only), for this frame only: turned smoothly as SDL
-    // turns a blended copy, texel for texel, but without the surfaces SDL makes for each copy,
-    // and shared by every copy in the frame turned alike (a row of aim dots); its offset set.
-    // Null for a whole number of quarter turns or when it cannot be made.
-    Entry* turnedForFrame(const Texture& texture, const Look& look);
+    // The part in a turned look (not mirrored only), made at once: turned smoothly as SDL turns
+    // a blended copy, texel for texel, but without the surfaces SDL makes for each copy. Every
+    // copy turned alike shares it (a row of aim dots, a cannon swept back over the same angles)
+    // while it is used; its offset set. Null for a whole number of quarter turns or when it
+    // cannot be made.
+    Entry* turnedNow(const Texture& texture, const Look& look);
     // Brings the texture's modulation, blend mode (none for an opaque texture drawn opaque) and
     // scale mode to what a copy needs.
     void prepare(Entry& entry, Color4B modulation, SDL_ScaleMode scaleMode);
@@ -96,6 +97,7 @@ public:
 
     std::size_t getTextureCount() const { return textures_.size(); }
     std::size_t getDerivedCount() const { return derived_.size(); }
+    std::size_t getTurnCount() const { return turns_.size(); }
 
 private:
     struct Key {
@@ -131,7 +133,7 @@ private:
     std::unordered_map<Key, Entry, KeyHash> derived_;
     std::unordered_map<Key, Candidate, KeyHash> candidates_;
     std::unordered_map<Key, Entry, KeyHash> frameScaled_;
-    // The looks turned for the frame, by their upright look (mirrored or not) and their turn.
+    // The looks turned at once, by their upright look (mirrored or not) and their turn.
     struct TurnKey {
         Key upright;
         SmoothTurn turn;
@@ -140,7 +142,8 @@ private:
     struct TurnKeyHash {
         std::size_t operator()(const TurnKey& key) const;
     };
-    std::unordered_map<TurnKey, Entry, TurnKeyHash> frameTurns_;
+    std::unordered_map<TurnKey, Entry, TurnKeyHash> turns_;
+    std::size_t turnPixels_ = 0;
     // The flat pictures that looks turned for the frame start from, by their upright look.
     struct Flat {
         SDL_Surface* surface = nullptr;

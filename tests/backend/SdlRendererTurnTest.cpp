@@ -287,8 +287,9 @@ TEST_F(SdlRendererTurnTest, AnOpaqueTurnIsLeftToSdl) {
 }
 
 // Copies turned by angles a hair apart (aim dots along one line, each angle worked out from its
-// own corners) turn alike, and share one turn in the frame; another angle gets its own.
-TEST_F(SdlRendererTurnTest, CopiesTurnedAHairApartShareTheFramesTurn) {
+// own corners) turn alike and share one turn, which is kept while it is used (a cannon swept back
+// over the same angles); another angle gets its own.
+TEST_F(SdlRendererTurnTest, CopiesTurnedAHairApartShareOneTurn) {
     engine::SdlTextureCache cache(sdl_, kWindowFormat);
     cache.beginFrame();
     using Look = engine::SdlTextureCache::Look;
@@ -296,13 +297,24 @@ TEST_F(SdlRendererTurnTest, CopiesTurnedAHairApartShareTheFramesTurn) {
     Look apart = look, other = look;
     apart.angle += 1e-6;
     other.angle = -9.99;
-    engine::SdlTextureCache::Entry* turned = cache.turnedForFrame(*oval_, look);
+    engine::SdlTextureCache::Entry* turned = cache.turnedNow(*oval_, look);
     ASSERT_NE(turned, nullptr);
-    EXPECT_EQ(cache.turnedForFrame(*oval_, apart), turned);
-    EXPECT_NE(cache.turnedForFrame(*oval_, other), turned);
+    EXPECT_TRUE(cache.isNew(*turned));
+    EXPECT_EQ(cache.turnedNow(*oval_, apart), turned);
+    EXPECT_NE(cache.turnedNow(*oval_, other), turned);
+    cache.evictUnused(engine::SdlRenderer::kDefaultEvictAfterFrames);
+    cache.beginFrame();
+    EXPECT_EQ(cache.turnedNow(*oval_, apart), turned);
+    EXPECT_FALSE(cache.isNew(*turned));
+    EXPECT_EQ(cache.getTurnCount(), 2u);
+    // Unused for long, they are let go.
+    for (std::uint64_t frame = 0; frame <= engine::SdlRenderer::kDefaultEvictAfterFrames; ++frame)
+        cache.beginFrame();
+    cache.evictUnused(engine::SdlRenderer::kDefaultEvictAfterFrames);
+    EXPECT_EQ(cache.getTurnCount(), 0u);
 }
 
-// A turn made here for one frame lays down, pixel for pixel, what SDL's own turned copy lays
+// A turn made here lays down, pixel for pixel, what SDL's own turned copy lays
 // down over the same background: at slight, steep and backward angles, mirrored, on pictures of
 // odd and even sizes with flat areas and soft edges; quarter turns are left to SDL.
 TEST(SoftwareTurnTest, ATurnForTheFrameShowsWhatSdlsTurnShows) {
