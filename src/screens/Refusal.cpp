@@ -67,15 +67,18 @@ void Refusal::say(engine::Node* widget, const std::string& said) {
     label->setTextColor({255, 255, 255, 255});
     label->enableOutline({96, 52, 22, 255}, 3);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float halfW = label->getContentSize().width / 2;
+    const float halfH = label->getContentSize().height / 2;
     engine::Vec2 at(visible.width / 2, visible.height / 2);
     if (widget != nullptr) {
         const engine::Size size = widget->getContentSize();
         const engine::Vec2 top = widget->convertToWorldSpace({size.width / 2, size.height});
-        at = top + engine::Vec2(0, 8 + label->getContentSize().height / 2);
+        at = top + engine::Vec2(0, 8 + halfH);
+        // A widget at the top of the screen (the map's life display) has it said below.
+        if (at.y + halfH > visible.height - kMargin)
+            at = widget->convertToWorldSpace({size.width / 2, 0}) - engine::Vec2(0, 8 + halfH);
     }
     // Wholly on screen, wherever the widget is.
-    const float halfW = label->getContentSize().width / 2;
-    const float halfH = label->getContentSize().height / 2;
     at.x = std::clamp(at.x, std::min(kMargin + halfW, visible.width / 2),
                       std::max(visible.width - kMargin - halfW, visible.width / 2));
     at.y = std::clamp(at.y, kMargin + halfH, visible.height - kMargin - halfH);

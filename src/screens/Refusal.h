@@ -7,9 +7,9 @@ class Node;
 }
 
 // A press the game refuses says why: the refused widget shakes briefly, the refusal sound
-// plays and a short text in the player's language shows above the widget for a moment, over
-// everything else of the running scene. What the press would have done still does not happen;
-// that is the caller's part.
+// plays and a short text in the player's language shows above the widget (below it where the
+// screen ends above) for a moment, over everything else of the running scene. What the press
+// would have done still does not happen; that is the caller's part.
 class Refusal {
 public:
     // The text's node in the running scene while it shows.

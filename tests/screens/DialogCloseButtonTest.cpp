@@ -10,14 +10,6 @@
 
 namespace {
 
-// The node's box in world space.
-engine::Rect worldBox(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2(0, 0));
-    const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-}
-
 struct CloseCase {
     const char* layout;
     const char* ribbon;
@@ -44,14 +36,14 @@ TEST_F(DialogCloseButtonTest, SitsOnTheBoardsTopRightCornerOverTheRibbon) {
         engine::Node* ribbon = layout.popup->getChildByName(c.ribbon);
         engine::Node* close = layout.popup->getChildByName(c.close);
         ASSERT_TRUE(ribbon != nullptr && close != nullptr);
-        const engine::Rect board = worldBox(layout.popup);
+        const engine::Rect board = harness::worldBox(layout.popup);
         const engine::Vec2 centre = worldCentre(close);
         // Its centre a little inside the corner, as far in from the side as down from the top.
         EXPECT_GT(centre.x, board.getMaxX() - 48);
         EXPECT_LT(centre.x, board.getMaxX());
         EXPECT_GT(centre.y, board.getMaxY() - 48);
         EXPECT_LT(centre.y, board.getMaxY());
-        EXPECT_TRUE(worldBox(close).intersectsRect(worldBox(ribbon)))
+        EXPECT_TRUE(harness::worldBox(close).intersectsRect(harness::worldBox(ribbon)))
             << "the close button does not reach the ribbon";
         layout.root->removeFromParent();
     }

@@ -21,6 +21,13 @@ std::string harness::caseName(const std::string& description) {
     return name;
 }
 
+engine::Rect harness::worldBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
 void EngineTest::SetUp() {
     Director* director = Director::getInstance();
     director->reset();

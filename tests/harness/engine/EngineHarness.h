@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Rect.h"
 #include "engine/core/Vec2.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/KeyCode.h"
@@ -18,6 +19,11 @@ namespace engine {
 class Node;
 class Scene;
 }  // namespace engine
+
+namespace harness {
+// The node's box (its content size) in world space, for a node neither turned nor flipped.
+engine::Rect worldBox(const engine::Node* node);
+}  // namespace harness
 
 // Base fixture for every test that runs nodes, actions, callbacks or touches.
 //

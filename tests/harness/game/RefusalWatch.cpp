@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "engine/EngineHarness.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "screens/Refusal.h"
 
 RefusalWatch::RefusalWatch(engine::Node* widget, engine::RecordingAudioEngine& audio)
@@ -22,6 +25,12 @@ void RefusalWatch::expectRefused(const std::string& text,
                          "music/Refuse.mp3"),
               1);
     EXPECT_EQ(Refusal::shownText(), text);
+    // The text leaves the widget it speaks for in sight.
+    const engine::Node* said =
+        engine::Director::getInstance()->getRunningScene()->getChildByName(Refusal::kTextName);
+    ASSERT_NE(said, nullptr);
+    EXPECT_FALSE(harness::worldBox(said).intersectsRect(harness::worldBox(widget_)))
+        << "the text covers the refused widget";
     stepSeconds(Refusal::kShakeSeconds / 3);
     EXPECT_NE(widget_->getPosition(), home_) << "the refused widget does not shake";
     stepSeconds(Refusal::kShakeSeconds);
