@@ -36,8 +36,9 @@ bool LayerNotSaving::init() {
             text->setTextHorizontalAlignment(engine::ui::TextHAlignment::CENTER);
             text->setPosition(engine::Vec2(kPlateWidth / 2, kPlateHeight / 2 + 24));
         }
+        // Clear of the plate's lower rim, which grows with the plate.
         if (engine::Node* play = plate->getChildByName("Text_resume"))
-            play->setPosition(engine::Vec2(kPlateWidth / 2, 44));
+            play->setPosition(engine::Vec2(kPlateWidth / 2, 72));
     }
     // Removing may delete this layer: nothing of it is touched afterwards.
     const auto playOn = [this] { removeFromParent(); };

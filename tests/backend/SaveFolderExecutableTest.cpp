@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 #include "ExecutableFixture.h"
 #include "app/SaveFolder.h"
+#include "engine/core/Rect.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
@@ -31,6 +34,30 @@ protected:
                 found.push_back(entry.path());
         }
         return found;
+    }
+    // The plate's two texts lie inside its inner rim (the plate's picture, 420 x 120, has it 11
+    // points in from the sides, 14 from the top and 16 from the bottom, stretched with the plate).
+    static void expectTextsInsideTheirPlate(const rapidjson::Value& dump) {
+        const rapidjson::Value* plate = findIn(dump, "Panel_paused");
+        ASSERT_NE(plate, nullptr);
+        const auto box = [](const rapidjson::Value& n) {
+            const float w = n["width"].GetFloat(), h = n["height"].GetFloat();
+            return engine::Rect(n["x"].GetFloat() - w / 2, n["y"].GetFloat() - h / 2, w, h);
+        };
+        const engine::Rect outer = box(*plate);
+        const float w = outer.size.width, h = outer.size.height;
+        const engine::Rect inner(outer.getMinX() + w * 11 / 420, outer.getMinY() + h * 16 / 120,
+                                 w * 398 / 420, h * 90 / 120);
+        for (const char* name : {"Text_paused", "Text_resume"}) {
+            SCOPED_TRACE(name);
+            const rapidjson::Value* text = findIn(*plate, name);
+            ASSERT_NE(text, nullptr);
+            const engine::Rect r = box(*text);
+            EXPECT_GE(r.getMinX(), inner.getMinX());
+            EXPECT_LE(r.getMaxX(), inner.getMaxX());
+            EXPECT_GE(r.getMinY(), inner.getMinY()) << "the text reaches the plate's lower rim";
+            EXPECT_LE(r.getMaxY(), inner.getMaxY());
+        }
     }
     static std::size_t lines(const std::string& text, const std::string& part) {
         std::size_t count = 0;
@@ -177,6 +204,7 @@ TEST_F(SaveFolderExecutableTest, ASecondCopyThatCannotBringTheFirstForwardSaysIt
         const std::string dump = blackbox::slurp(dir_ / "second.json");
         EXPECT_NE(dump.find("\"name\": \"NotSavingLayer\""), std::string::npos);
         EXPECT_NE(dump.find(copy.text), std::string::npos) << dump.substr(0, 300);
+        expectTextsInsideTheirPlate(this->dump("second.json"));
     }
     kill(first, SIGTERM);
     EXPECT_NE(waitFor(first), -1);
