@@ -62,6 +62,11 @@ engine::ui::Widget* DialogLayout::touchableEntry(engine::Node* parent, const cha
     return entry;
 }
 
+void DialogLayout::fitWidth(engine::Node* text, float room) {
+    const float width = text->getContentSize().width;
+    text->setScale(width > room && room > 0 ? room / width : 1.0f);
+}
+
 void DialogLayout::setText(engine::Node* parent, const char* name, const char* key,
                            const std::string& file) {
     BubbleLanguage::changeLanguage(child<engine::ui::Text>(parent, name, file), key);

@@ -47,6 +47,10 @@ struct DialogLayout {
         return type == engine::ui::Widget::TouchEventType::ENDED;
     }
 
+    // Shrinks `text` (a node drawn at its own size) so that it is at most `room` points wide; a
+    // text that fits keeps its size.
+    static void fitWidth(engine::Node* text, float room);
+
     // The touchable picture `name` of `parent` (a menu entry), its "Text_title" given the
     // language's font and text of `key`; null when the layout lacks it.
     static engine::ui::Widget* touchableEntry(engine::Node* parent, const char* name,

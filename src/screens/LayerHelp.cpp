@@ -55,9 +55,7 @@ void addPadButtons(engine::Node* keys) {
             continue;
         const float room = x - button->getBoundingBox().size.width / 2 - kPadButtonGap -
                            text->getBoundingBox().getMinX();
-        const float width = text->getBoundingBox().size.width;
-        if (width > room && room > 0)
-            text->setScale(text->getScale() * room / width);
+        DialogLayout::fitWidth(text, room);
     }
 }
 

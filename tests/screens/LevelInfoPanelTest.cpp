@@ -115,6 +115,33 @@ TEST_F(LevelInfoPanelTest, TheTargetSaysWhatWinsTheLevel) {
     engine::Device::clearLanguageOverride();
 }
 
+// Play and Come on keep their title clear of the button's round ends in every language.
+TEST_F(LevelInfoPanelTest, TheButtonTitlesFitTheirButtons) {
+    for (const char* language : {"en", "zh", "zh-Hant", "ko", "ja"}) {
+        SCOPED_TRACE(language);
+        engine::Device::setLanguageOverride(language);
+        DataCenter::resetForTests();
+        openOn(5);
+        for (int level : {4, 6}) {
+            tapLevel(level);
+            settle();
+            engine::Node* button = level == 4 ? play() : comeOn();
+            ASSERT_TRUE(button->isVisible());
+            engine::Node* title =
+                button->getChildByName(level == 4 ? "Text_title" : "Text_title_3");
+            ASSERT_NE(title, nullptr);
+            EXPECT_LE(title->getBoundingBox().size.width,
+                      button->getContentSize().width * 0.75f + 0.5f)
+                << level;
+            tapNode(infoNode("Panel_root/Panel_popup/Button_close"));
+            settle();
+        }
+        TearDown();
+        SetUp();
+    }
+    engine::Device::clearLanguageOverride();
+}
+
 TEST_F(LevelInfoPanelTest, ThePanelSlidesInFromTheLeftToTheSamePlaceEveryTime) {
     openOn(5);
     const engine::Vec2 home = popup()->getPosition();
