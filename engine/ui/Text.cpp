@@ -10,6 +10,30 @@
 
 namespace engine::ui {
 
+namespace {
+
+// The text with the spaces at either end of each line left out: a centred line is centred on
+// what shows of it.
+std::string withoutSpacesAtLineEnds(const std::string& text) {
+    std::string shown;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::size_t first = text.find_first_not_of(' ', start);
+        const std::size_t last = text.find_last_not_of(' ', end == 0 ? 0 : end - 1);
+        if (first < end && last != std::string::npos && last >= first)
+            shown.append(text, first, last - first + 1);
+        if (end < text.size())
+            shown += '\n';
+        start = end + 1;
+    }
+    return shown;
+}
+
+}  // namespace
+
 Text* Text::create() {
     return initAndAutorelease(new Text());
 }
@@ -88,20 +112,22 @@ void Text::render() {
     TTF_SetFontWrappedAlign(font, alignment_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
                                   : alignment_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                                         : TTF_WRAPPED_ALIGN_LEFT);
+    const std::string shown =
+        alignment_ == TextHAlignment::CENTER ? withoutSpacesAtLineEnds(text_) : text_;
     // Rendered white: the text colour and the node's tint are applied when drawing.
     const SDL_Color white{255, 255, 255, 255};
     if (outlineSize_ > 0) {
         // The outlined glyphs are the plain ones grown by the rim on every side.
         TTF_SetFontOutline(font, outlineSize_);
-        SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, 0);
+        SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), white, 0);
         TTF_SetFontOutline(font, 0);
         if (rim)
-            outline_ = Texture::createFromSurface(rim, "text-outline:" + text_);
+            outline_ = Texture::createFromSurface(rim, "text-outline:" + shown);
     }
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, 0);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), white, 0);
     if (!surface)
         return;
-    texture_ = Texture::createFromSurface(surface, "text:" + text_);
+    texture_ = Texture::createFromSurface(surface, "text:" + shown);
     if (outline_)
         setContentSize(outline_->getContentSize());
     else if (texture_)

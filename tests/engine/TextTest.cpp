@@ -220,4 +220,22 @@ TEST_F(TextTest, AlignmentPlacesShortLines) {
     EXPECT_LT(centreStart + 10, rightStart);
 }
 
+// Spaces at the ends of a centred text's lines do not push its lines off the middle; the
+// text reads back as it was set.
+TEST_F(TextTest, CentredLinesAreCentredOnWhatShows) {
+    Text* spaced = Text::create("exchange two \n other bubbles ", kFont, 30);
+    Text* plain = Text::create("exchange two\nother bubbles", kFont, 30);
+    for (Text* text : {spaced, plain})
+        text->setTextHorizontalAlignment(engine::ui::TextHAlignment::CENTER);
+    EXPECT_EQ(spaced->getContentSize(), plain->getContentSize());
+    const int line = static_cast<int>(plain->getContentSize().height / 2);
+    EXPECT_EQ(firstInkColumn(spaced, 0, line), firstInkColumn(plain, 0, line));
+    EXPECT_EQ(firstInkColumn(spaced, line, 2 * line), firstInkColumn(plain, line, 2 * line));
+    EXPECT_EQ(spaced->getString(), "exchange two \n other bubbles ");
+    // Left-aligned text keeps its spaces.
+    for (Text* text : {spaced, plain})
+        text->setTextHorizontalAlignment(engine::ui::TextHAlignment::LEFT);
+    EXPECT_GT(firstInkColumn(spaced, line, 2 * line), firstInkColumn(plain, line, 2 * line));
+}
+
 }  // namespace
