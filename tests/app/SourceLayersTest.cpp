@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +30,26 @@ std::string slurp(const fs::path& path) {
     return text.str();
 }
 
+// The folder a line's `#include "folder/..."` names, if it is such a line.
+std::optional<std::string> includedFolder(const std::string& line) {
+    auto at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#')
+        return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0)
+        return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"')
+        return std::nullopt;
+    const auto slash = line.find('/', at + 1);
+    if (slash == std::string::npos || slash == at + 1)
+        return std::nullopt;
+    const std::string folder = line.substr(at + 1, slash - at - 1);
+    const bool plain = std::all_of(folder.begin(), folder.end(),
+                                   [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+    return plain ? std::optional<std::string>(folder) : std::nullopt;
+}
+
 // Every source file below `root`.
 std::vector<fs::path> sourcesBelow(const fs::path& root) {
     std::vector<fs::path> files;
@@ -44,7 +64,6 @@ std::vector<fs::path> sourcesBelow(const fs::path& root) {
 
 TEST(SourceLayersTest, EveryFolderIncludesOnlyItselfAndTheLayersBelowIt) {
     const fs::path source = BUBBLE_SOURCE_DIR;
-    const std::regex include(R"(^\s*#\s*include\s*"([a-z_]+)/)");
     std::vector<std::string> upward;
     int files = 0;
     for (const auto& [folder, layer] : kLayers) {
@@ -56,10 +75,10 @@ TEST(SourceLayersTest, EveryFolderIncludesOnlyItselfAndTheLayersBelowIt) {
             int number = 0;
             for (std::string line; std::getline(lines, line);) {
                 ++number;
-                std::smatch match;
-                if (!std::regex_search(line, match, include))
+                const std::optional<std::string> included = includedFolder(line);
+                if (!included)
                     continue;
-                const std::string target = match[1];
+                const std::string& target = *included;
                 const auto below = kLayers.find(target);
                 const bool allowed =
                     target == folder || (below != kLayers.end() && below->second < layer);
