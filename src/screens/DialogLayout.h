@@ -47,6 +47,9 @@ struct DialogLayout {
         return type == engine::ui::Widget::TouchEventType::ENDED;
     }
 
+    // The part of a round-ended button a title may take, clear of the round ends.
+    static constexpr float kTitleRoom = 0.75f;
+
     // Shrinks `text` (a node drawn at its own size) so that it is at most `room` points wide; a
     // text that fits keeps its size.
     static void fitWidth(engine::Node* text, float room);

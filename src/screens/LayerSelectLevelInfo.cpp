@@ -26,8 +26,6 @@ namespace {
 
 // Tag of the Play button's wobble, so a new opening restarts it instead of stacking another.
 constexpr int kPlayWobbleTag = 4201;
-// The part of the Play and Come on buttons their title may take, clear of the round ends.
-constexpr float kTitleRoom = 0.75f;
 
 }  // namespace
 
@@ -134,7 +132,7 @@ void LayerSelectLevel::showLevelInfo() {
         if (auto* text =
                 DialogLayout::child<engine::ui::Text>(play, "Text_title", INFO_LAYOUT_FILE)) {
             BubbleLanguage::changeLanguage(text, "TEXT_PLAY");
-            DialogLayout::fitWidth(text, play->getContentSize().width * kTitleRoom);
+            DialogLayout::fitWidth(text, play->getContentSize().width * DialogLayout::kTitleRoom);
         }
     }
     auto* comeOn = DialogLayout::child<engine::ui::Button>(m_infoPopup, "Button_nextlevel_disable",
@@ -144,7 +142,7 @@ void LayerSelectLevel::showLevelInfo() {
         if (auto* text =
                 DialogLayout::child<engine::ui::Text>(comeOn, "Text_title_3", INFO_LAYOUT_FILE)) {
             BubbleLanguage::changeLanguage(text, "TEXT_COME_ON");
-            DialogLayout::fitWidth(text, comeOn->getContentSize().width * kTitleRoom);
+            DialogLayout::fitWidth(text, comeOn->getContentSize().width * DialogLayout::kTitleRoom);
         }
     }
     const bool locked = data->isLevelLocked(level);

@@ -6,15 +6,22 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "screens/DialogLayout.h"
 #include "text/BubbleLanguage.h"
 
 namespace {
 
 constexpr int kShakeTag = 0x5eef;
+constexpr int kLabelsBackTag = 0x5ef0;
 constexpr int kTextZ = 100000;
 constexpr float kFontSize = 30.0f;
 constexpr float kMargin = 12.0f;
+constexpr float kGap = 8.0f;
+// How far a text said over its widget rises while it shows.
+constexpr float kRise = 24.0f;
 
 // Left and right a few points, settling where it started.
 void shake(engine::Node* widget) {
@@ -27,6 +34,50 @@ void shake(engine::Node* widget) {
         engine::MoveBy::create(step, {3, 0}));
     action->setTag(kShakeTag);
     widget->runAction(action);
+}
+
+// The node's box on screen, for a node neither turned nor flipped.
+engine::Rect screenBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 low = node->convertToWorldSpace({0, 0});
+    const engine::Vec2 high = node->convertToWorldSpace({size.width, size.height});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+// Whether `box` covers a button, plate or text shown beside `widget`, or crosses the edge of
+// what they stand on (a dialog's board).
+bool coversNeighbour(const engine::Rect& box, const engine::Node* widget) {
+    const engine::Node* parent = widget->getParent();
+    if (parent == nullptr)
+        return false;
+    const engine::Rect board = screenBox(parent);
+    if (!box.intersection(board).isEmpty() && box.intersection(board) != box)
+        return true;
+    for (const engine::Node* other : parent->getChildren()) {
+        const bool drawn = dynamic_cast<const engine::ui::Button*>(other) != nullptr ||
+                           dynamic_cast<const engine::ui::ImageView*>(other) != nullptr ||
+                           dynamic_cast<const engine::ui::Text*>(other) != nullptr;
+        if (other != widget && drawn && other->isVisible() &&
+            !box.intersection(screenBox(other)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// A text said over `widget` takes the place of its labels (its Text children, all shown by the
+// layout) while it shows; they come back after.
+void standInForLabels(engine::Node* widget) {
+    const auto showLabels = [widget](bool shown) {
+        for (engine::Node* child : widget->getChildren())
+            if (dynamic_cast<engine::ui::Text*>(child) != nullptr)
+                child->setVisible(shown);
+    };
+    showLabels(false);
+    widget->stopActionByTag(kLabelsBackTag);
+    auto* back = engine::Sequence::create(engine::DelayTime::create(Refusal::kTextSeconds),
+                                          engine::CallFunc::create([=] { showLabels(true); }));
+    back->setTag(kLabelsBackTag);
+    widget->runAction(back);
 }
 
 engine::Scene* scene() {
@@ -67,22 +118,39 @@ void Refusal::say(engine::Node* widget, const std::string& said) {
     label->setTextColor({255, 255, 255, 255});
     label->enableOutline({96, 52, 22, 255}, 3);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const float halfW = label->getContentSize().width / 2;
-    const float halfH = label->getContentSize().height / 2;
-    engine::Vec2 at(visible.width / 2, visible.height / 2);
+    const engine::Size size = label->getContentSize();
+    // Its box centred on `at`, moved wholly on screen.
+    const auto placed = [&](engine::Vec2 at) {
+        at.x = std::clamp(at.x, std::min(kMargin + size.width / 2, visible.width / 2),
+                          std::max(visible.width - kMargin - size.width / 2, visible.width / 2));
+        at.y =
+            std::clamp(at.y, kMargin + size.height / 2, visible.height - kMargin - size.height / 2);
+        return engine::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
+    };
+    const auto placeAt = [label](const engine::Rect& box) {
+        label->setPosition({box.getMidX(), box.getMidY()});
+    };
+    placeAt(placed({visible.width / 2, visible.height / 2}));
     if (widget != nullptr) {
-        const engine::Size size = widget->getContentSize();
-        const engine::Vec2 top = widget->convertToWorldSpace({size.width / 2, size.height});
-        at = top + engine::Vec2(0, 8 + halfH);
-        // A widget at the top of the screen (the map's life display) has it said below.
-        if (at.y + halfH > visible.height - kMargin)
-            at = widget->convertToWorldSpace({size.width / 2, 0}) - engine::Vec2(0, 8 + halfH);
+        // Above the widget, else below it, where it covers neither the widget nor anything
+        // beside it; where both would, over the widget itself in place of its labels, rising.
+        const engine::Rect own = screenBox(widget);
+        const engine::Rect beside[] = {
+            placed({own.getMidX(), own.getMaxY() + kGap + size.height / 2}),
+            placed({own.getMidX(), own.getMinY() - kGap - size.height / 2})};
+        const auto free =
+            std::find_if(std::begin(beside), std::end(beside), [&](const engine::Rect& b) {
+                return b.intersection(own).isEmpty() && !coversNeighbour(b, widget);
+            });
+        if (free != std::end(beside)) {
+            placeAt(*free);
+        } else {
+            placeAt(own);
+            DialogLayout::fitWidth(label, own.size.width * DialogLayout::kTitleRoom);
+            label->runAction(engine::MoveBy::create(kTextSeconds, {0, kRise}));
+            standInForLabels(widget);
+        }
     }
-    // Wholly on screen, wherever the widget is.
-    at.x = std::clamp(at.x, std::min(kMargin + halfW, visible.width / 2),
-                      std::max(visible.width - kMargin - halfW, visible.width / 2));
-    at.y = std::clamp(at.y, kMargin + halfH, visible.height - kMargin - halfH);
-    label->setPosition(at);
     running->addChild(label, kTextZ);
     label->runAction(engine::Sequence::create(engine::DelayTime::create(kTextSeconds - 0.4f),
                                               engine::FadeOut::create(0.4f),

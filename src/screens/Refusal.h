@@ -7,9 +7,10 @@ class Node;
 }
 
 // A press the game refuses says why: the refused widget shakes briefly, the refusal sound
-// plays and a short text in the player's language shows above the widget (below it where the
-// screen ends above) for a moment, over everything else of the running scene. What the press
-// would have done still does not happen; that is the caller's part.
+// plays and a short text in the player's language shows for a moment, over everything else of
+// the running scene: above the widget, else below it, where it covers nothing beside the widget
+// and stays on screen; where neither place is free, over the widget in place of its labels.
+// What the press would have done still does not happen; that is the caller's part.
 class Refusal {
 public:
     // The text's node in the running scene while it shows.
@@ -20,7 +21,7 @@ public:
     // `key` is a text table key; a "{}" in its text is replaced by `value`. `widget` may be
     // null (nothing shakes, the text shows in the middle of the screen).
     static void refuse(engine::Node* widget, const std::string& key, const std::string& value = {});
-    // Only the text, said above `widget` (or in the middle) for a moment, as a refusal says it.
+    // Only the text, said by `widget` (or in the middle) for a moment, as a refusal says it.
     static void say(engine::Node* widget, const std::string& text);
     // The text of `key` in the player's language with its "{}" replaced by `value`.
     static std::string text(const std::string& key, const std::string& value = {});

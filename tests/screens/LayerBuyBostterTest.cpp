@@ -331,24 +331,30 @@ TEST_F(LayerBuyBostterTest, TooFewCoinsBuyNothing) {
     }
 }
 
-// The refusal speaks the player's language in its font.
+// The refusal speaks the player's language in its font, on either offer clear of the other
+// offer and the plates.
 TEST_F(LayerBuyBostterTest, TooFewCoinsAreSaidInThePlayersLanguage) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"zh-Hant", "金幣不夠"}, {"ko", "코인이 부족해요"}, {"ja", "コインが足りません"}};
+    const std::pair<const char*, const char*> cases[] = {{"zh", "金币不够"},
+                                                         {"zh-Hant", "金幣不夠"},
+                                                         {"ko", "코인이 부족해요"},
+                                                         {"ja", "コインが足りません"}};
     for (const auto& [language, said] : cases) {
-        SCOPED_TRACE(language);
-        engine::Device::setLanguageOverride(language);
-        DataCenter::resetForTests();
-        setCoins(3);
-        open(BUY_ITEM_RAINBOW);
-        press("Button_item1");
-        auto* label =
-            dynamic_cast<engine::ui::Text*>(runningScene()->getChildByName("Text_refusal"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getString(), said);
-        EXPECT_EQ(label->getFontName(), BubbleLanguage::getLanguageFontFile());
-        EXPECT_GT(label->getContentSize().width, 0.0f) << "the font draws nothing";
-        shop()->removeFromParent();
+        for (const char* offer : {"Button_item1", "Button_item2"}) {
+            SCOPED_TRACE(std::string(language) + " " + offer);
+            engine::Device::setLanguageOverride(language);
+            DataCenter::resetForTests();
+            setCoins(3);
+            open(BUY_ITEM_RAINBOW);
+            press(offer);
+            auto* label =
+                dynamic_cast<engine::ui::Text*>(runningScene()->getChildByName("Text_refusal"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString(), said);
+            EXPECT_EQ(label->getFontName(), BubbleLanguage::getLanguageFontFile());
+            EXPECT_GT(label->getContentSize().width, 0.0f) << "the font draws nothing";
+            expectSaidInSight(part(offer));
+            shop()->removeFromParent();
+        }
     }
 }
 

@@ -10,9 +10,14 @@ class Node;
 class RecordingAudioEngine;
 }  // namespace engine
 
+// The text said for `widget` leaves it in sight (beside it, or over it in place of its labels)
+// and covers no other button, plate or text beside it on its dialog.
+void expectSaidInSight(const engine::Node* widget);
+
 // Watches a press the game should refuse. Made before the press (it notes where the widget
 // stands and the sounds so far); after it, expectRefused() checks what a refusal shows: the
-// refusal sound once, `text` on screen, and the widget shaken off its place and back on it.
+// refusal sound once, `text` on screen and in sight (as expectSaidInSight checks), and the widget
+// shaken off its place and back on it.
 class RefusalWatch {
 public:
     RefusalWatch(engine::Node* widget, engine::RecordingAudioEngine& audio);
