@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/RefusalWatch.h"
 #include "screens/Refusal.h"
 #include "services/HostActivity.h"
 #include "text/BubbleLanguage.h"
@@ -130,6 +131,23 @@ TEST_F(LayerMapMenuTest, ContactClicksAndQuitEndsTheGame) {
     tapNode(part("Image_exit"));
     EXPECT_TRUE(engine::Director::getInstance()->isEnding());
     EXPECT_TRUE(audio().effectsPlayed().empty());
+}
+
+// The address takes the place of Contact's title for a while in every language (Rate steps
+// through them), clear of Main Menu, Quit Game and the round buttons.
+TEST_F(LayerMapMenuTest, TheAddressCoversNoOtherEntryInAnyLanguage) {
+    openMenu();
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(DataCenter::getInstance()->getLan());
+        engine::Node* contact = part("Image_fb_bg");
+        tapNode(contact);
+        EXPECT_EQ(Refusal::shownText(), BUBBLE_HOMEPAGE);
+        expectSaidInSight(contact);
+        stepSeconds(Refusal::kTextSeconds);
+        EXPECT_EQ(Refusal::shownText(), "");
+        EXPECT_TRUE(part("Image_fb_bg/Text_title")->isVisible()) << "the title does not come back";
+        tapNode(part("Button_rate"));
+    }
 }
 
 // Close plays no click: the shrink's pop-out sound is all.
