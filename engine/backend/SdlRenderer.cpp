@@ -213,7 +213,7 @@ SdlTextureCache::Entry& SdlRenderer::pictureFor(const Texture& texture, Entry& e
     if (!software_ || (!scaled && !tinted))
         return entry;
     // The whole look; failing that, the size of it when that holds still while the tint changes
-    // (a stretched plate that fades). A size that changes is scaled for the frame (see copy()).
+    // (a stretched plate that fades). A size that changes is scaled at once (see copy()).
     bool pending = false;
     Entry* whole = textures_.derived(texture, entry, Look{part, width, height, color}, &pending);
     lookPending_ = lookPending_ || pending;
@@ -321,10 +321,10 @@ bool SdlRenderer::copy(const Texture& texture, Entry& entry, const Rect& source,
         if (angle == 0.0 && !mirrored &&
             (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h)) {
             // SDL starts a scaled copy that a clip cuts at another texel than the whole copy
-            // would; a picture scaled whole for the frame, or triangles (which sample each pixel
-            // where it lies), land the same however a frame is cut into parts.
+            // would; a picture scaled whole, or triangles (which sample each pixel where it
+            // lies), land the same however a frame is cut into parts.
             Entry* scaled =
-                from == &entry ? textures_.scaledForFrame(texture, entry, src, dw, dh) : nullptr;
+                from == &entry ? textures_.scaledNow(texture, entry, src, dw, dh) : nullptr;
             if (!scaled) {
                 addScaledGeometry(*from, src, dst, color);
                 return true;

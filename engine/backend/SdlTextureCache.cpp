@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t kMaxDerivedPixels = 4u << 20;
 // Room for the turns kept (a cannon swept to and fro by held keys takes some sixty).
 constexpr std::size_t kMaxTurnPixels = 3u << 20;
+// Room for the scaled copies kept (a hint's pulsing hand and growing circle take two thirds of
+// it at the design size).
+constexpr std::size_t kMaxScaledPixels = 3u << 20;
 
 bool allOpaque(SDL_Surface* surface) {
     if (!surface->format->Amask)
@@ -33,6 +36,33 @@ bool allOpaque(SDL_Surface* surface) {
     }
     SDL_UnlockSurface(surface);
     return opaque;
+}
+
+// Pictures not used in the last `frames` frames go; then, while they take more than `room`
+// pixels, the latest made (so that a sweep wider than the room still finds those it made first).
+template <typename Map>
+void evictKept(Map& kept, std::size_t& pixels, std::size_t room, std::uint64_t now,
+               std::uint64_t frames) {
+    auto drop = [&pixels](const SdlTextureCache::Entry& entry) {
+        SDL_DestroyTexture(entry.texture);
+        pixels -= static_cast<std::size_t>(entry.width) * entry.height;
+    };
+    std::erase_if(kept, [&](const auto& k) {
+        const bool unused = now - k.second.lastUsedFrame >= frames;
+        if (unused)
+            drop(k.second);
+        return unused;
+    });
+    if (pixels <= room)
+        return;
+    std::vector<std::pair<std::uint64_t, typename Map::key_type>> byAge;
+    for (const auto& [key, entry] : kept) byAge.emplace_back(entry.madeFrame, key);
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < byAge.size() && pixels > room; ++i) {
+        drop(kept.at(byAge[i].second));
+        kept.erase(byAge[i].second);
+    }
 }
 
 }  // namespace
@@ -55,23 +85,22 @@ SdlTextureCache::~SdlTextureCache() {
             SDL_DestroyTexture(entry.texture);
     }
     for (auto& [key, entry] : derived_) SDL_DestroyTexture(entry.texture);
-    for (auto& [key, entry] : frameScaled_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : turns_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, flat] : flats_) SDL_FreeSurface(flat.surface);
 }
 
 void SdlTextureCache::beginFrame() {
     ++frame_;
-    for (auto& [key, entry] : frameScaled_) SDL_DestroyTexture(entry.texture);
-    frameScaled_.clear();
 }
 
-SdlTextureCache::Entry* SdlTextureCache::scaledForFrame(const Texture& texture, const Entry& base,
-                                                        const SDL_Rect& part, int width,
-                                                        int height) {
+SdlTextureCache::Entry* SdlTextureCache::scaledNow(const Texture& texture, const Entry& base,
+                                                   const SDL_Rect& part, int width, int height) {
     const Key key{texture.getUniqueId(), Look{part, width, height, kPlain}};
-    if (auto found = frameScaled_.find(key); found != frameScaled_.end())
+    if (auto found = scaled_.find(key); found != scaled_.end()) {
+        found->second.lastUsedFrame = frame_;
         return &found->second;
+    }
     SDL_Surface* surface = texture.getSurface();
     if (!surface || width <= 0 || height <= 0)
         return nullptr;
@@ -98,8 +127,10 @@ SdlTextureCache::Entry* SdlTextureCache::scaledForFrame(const Texture& texture, 
     SDL_FreeSurface(scaled);
     if (!made)
         return nullptr;
-    Entry& entry = frameScaled_[key];
+    Entry& entry = scaled_[key];
     adopt(entry, made, base.opaque, width, height);
+    entry.madeFrame = frame_;
+    scaledPixels_ += static_cast<std::size_t>(width) * height;
     return &entry;
 }
 
@@ -379,28 +410,8 @@ void SdlTextureCache::evictUnused(std::uint64_t frames) {
             ++it;
         }
     }
-    // Turns not used for a while go; then, while they take more than their room, the latest
-    // made (so that a sweep wider than the room still finds the turns it made first).
-    auto drop = [this](const Entry& entry) {
-        SDL_DestroyTexture(entry.texture);
-        turnPixels_ -= static_cast<std::size_t>(entry.width) * entry.height;
-    };
-    std::erase_if(turns_, [&](const auto& t) {
-        const bool unused = frame_ - t.second.lastUsedFrame >= frames;
-        if (unused)
-            drop(t.second);
-        return unused;
-    });
-    if (turnPixels_ > kMaxTurnPixels) {
-        std::vector<std::pair<std::uint64_t, TurnKey>> byAge;
-        for (const auto& [key, entry] : turns_) byAge.emplace_back(entry.madeFrame, key);
-        std::sort(byAge.begin(), byAge.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (std::size_t i = 0; i < byAge.size() && turnPixels_ > kMaxTurnPixels; ++i) {
-            drop(turns_.at(byAge[i].second));
-            turns_.erase(byAge[i].second);
-        }
-    }
+    evictKept(turns_, turnPixels_, kMaxTurnPixels, frame_, frames);
+    evictKept(scaled_, scaledPixels_, kMaxScaledPixels, frame_, frames);
     std::erase_if(flats_, [this, frames](auto& f) {
         const bool unused = frame_ - f.second.lastUsedFrame >= frames;
         if (unused)

@@ -76,11 +76,12 @@ public:
     // null until then (`pending` set) or when it will not be made (too large, no pixels).
     Entry* derived(const Texture& texture, const Entry& base, const Look& look,
                    bool* pending = nullptr);
-    // The part scaled to a drawn size (nearest texels), for this frame only: a copy of it lands
-    // the same however a clip cuts it, where SDL's own scaled copy would start at other texels.
-    // Null when it cannot be made.
-    Entry* scaledForFrame(const Texture& texture, const Entry& base, const SDL_Rect& part,
-                          int width, int height);
+    // The part scaled to a drawn size (nearest texels), made at once: a copy of it lands the
+    // same however a clip cuts it, where SDL's own scaled copy would start at other texels. It
+    // is kept while it is used, so that a size that comes back (a hint's hand pulsing to and
+    // fro, a picture held at one size) is scaled once. Null when it cannot be made.
+    Entry* scaledNow(const Texture& texture, const Entry& base, const SDL_Rect& part, int width,
+                     int height);
     // The part in a turned look (not mirrored only), made at once: turned smoothly as SDL turns
     // a blended copy, texel for texel, but without the surfaces SDL makes for each copy. Every
     // copy turned alike shares it (a row of aim dots, a cannon swept back over the same angles)
@@ -98,6 +99,7 @@ public:
     std::size_t getTextureCount() const { return textures_.size(); }
     std::size_t getDerivedCount() const { return derived_.size(); }
     std::size_t getTurnCount() const { return turns_.size(); }
+    std::size_t getScaledCount() const { return scaled_.size(); }
 
 private:
     struct Key {
@@ -132,7 +134,8 @@ private:
     std::unordered_map<std::uint64_t, Entry> textures_;
     std::unordered_map<Key, Entry, KeyHash> derived_;
     std::unordered_map<Key, Candidate, KeyHash> candidates_;
-    std::unordered_map<Key, Entry, KeyHash> frameScaled_;
+    std::unordered_map<Key, Entry, KeyHash> scaled_;
+    std::size_t scaledPixels_ = 0;
     // The looks turned at once, by their upright look (mirrored or not) and their turn.
     struct TurnKey {
         Key upright;

@@ -314,6 +314,42 @@ TEST_F(SdlRendererTurnTest, CopiesTurnedAHairApartShareOneTurn) {
     EXPECT_EQ(cache.getTurnCount(), 0u);
 }
 
+// A copy scaled whole is made once and kept while it is used, so that a size that comes back (a
+// hint's hand pulsing to and fro) is not scaled again; another size gets its own, and copies not
+// used for long are let go.
+TEST_F(SdlRendererTurnTest, AScaledCopyIsKeptWhileItIsUsed) {
+    engine::SdlTextureCache cache(sdl_, kWindowFormat);
+    cache.beginFrame();
+    engine::SdlTextureCache::Entry* base = cache.get(*oval_);
+    ASSERT_NE(base, nullptr);
+    const SDL_Rect part{0, 0, 22, 16};
+    engine::SdlTextureCache::Entry* grown = cache.scaledNow(*oval_, *base, part, 33, 24);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->width, 33);
+    EXPECT_EQ(grown->height, 24);
+    EXPECT_TRUE(cache.isNew(*grown));
+    engine::SdlTextureCache::Entry* shrunk = cache.scaledNow(*oval_, *base, part, 11, 8);
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_NE(shrunk, grown);
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.evictUnused(engine::SdlRenderer::kDefaultEvictAfterFrames);
+        cache.beginFrame();
+        EXPECT_EQ(cache.scaledNow(*oval_, *base, part, 33, 24), grown) << "frame " << frame;
+        EXPECT_FALSE(cache.isNew(*grown));
+    }
+    EXPECT_EQ(cache.getScaledCount(), 2u);
+    // The size used on stays; the one left unused goes.
+    for (std::uint64_t frame = 0; frame <= engine::SdlRenderer::kDefaultEvictAfterFrames;
+         ++frame) {
+        cache.beginFrame();
+        cache.get(*oval_);
+        cache.scaledNow(*oval_, *base, part, 33, 24);
+    }
+    cache.evictUnused(engine::SdlRenderer::kDefaultEvictAfterFrames);
+    EXPECT_EQ(cache.getScaledCount(), 1u);
+    EXPECT_EQ(cache.scaledNow(*oval_, *base, part, 33, 24), grown);
+}
+
 // A turn made here lays down, pixel for pixel, what SDL's own turned copy lays
 // down over the same background: at slight, steep and backward angles, mirrored, on pictures of
 // odd and even sizes with flat areas and soft edges; quarter turns are left to SDL.
