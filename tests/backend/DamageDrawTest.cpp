@@ -16,7 +16,9 @@
 #include "app/SceneManager.h"
 #include "data/DataCenter.h"
 #include "editor/LayerMakeMission.h"
+#include "engine/action/ActionManager.h"
 #include "engine/backend/SdlRenderer.h"
+#include "engine/device/Device.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NodePath.h"
@@ -303,6 +305,124 @@ const ScreenRun kRuns[] = {
          t.play(60);
      }},
 };
+
+// A screen on which nothing moves draws and shows nothing, however long it stands, while what
+// changes on it is drawn, and only there. The screens stand still as the window's measurement
+// freezes them: every action stopped, the game's own timers running on (the map sets its lives,
+// coins, life clock and bar every second, mostly to what they show already). The wall clock is
+// the test's, a second for every 60 frames.
+class IdleScreenTest : public MapFixture {
+protected:
+    static constexpr long kStart = 1'700'000'000;
+
+    void TearDown() override {
+        Director::getInstance()->setRenderer(nullptr);
+        canvas_.reset();
+        engine::Device::clearClockOverride();
+        MapFixture::TearDown();
+    }
+    // The map with this record, drawn from now on by a renderer that keeps frames.
+    void openWatched(const Record& record) {
+        engine::Device::setClockOverride(now_ = kStart);
+        openMap(record);
+        ASSERT_NE(map(), nullptr);
+        canvas_ = std::make_unique<Canvas>(320, 568, 0, true);
+        ASSERT_TRUE(canvas_->renderer) << SDL_GetError();
+        Director::getInstance()->setRenderer(canvas_->renderer.get());
+    }
+    // Lets `seconds` pass; the frames drawn meanwhile, whether any of them was drawn whole and
+    // the box around the rest.
+    struct Drawn {
+        std::uint64_t frames = 0;
+        bool whole = false;
+        engine::Rect area;
+    };
+    Drawn secondsPass(int seconds) {
+        Director* director = Director::getInstance();
+        Drawn drawn;
+        for (int frame = 1; frame <= seconds * 60; ++frame) {
+            if (frame % 60 == 0)
+                engine::Device::setClockOverride(++now_);
+            canvas_->fitTo(*director);
+            const std::uint64_t before = director->getDrawnFrames();
+            step(1);
+            if (director->getDrawnFrames() == before)
+                continue;
+            ++drawn.frames;
+            drawn.whole = drawn.whole || director->getLastDamage().full;
+            for (const engine::Rect& r : director->getLastDamage().rects)
+                drawn.area = drawn.area.isEmpty() ? r : drawn.area.unionWithRect(r);
+        }
+        return drawn;
+    }
+    // Lets what slides in settle, then stops every action.
+    void standStill() {
+        secondsPass(3);
+        Director::getInstance()->getActionManager()->pauseAllTargets();
+    }
+    // A record of a player who has been through the first levels and keeps every life.
+    static Record settledPlayer() {
+        Record record;
+        record.currentLevel = 4;
+        record.playTimes = 12;
+        record.stars = {{1, 3}, {2, 2}, {3, 3}};
+        return record;
+    }
+
+    std::unique_ptr<Canvas> canvas_;
+    long now_ = 0;
+};
+
+TEST_F(IdleScreenTest, AStandingScreenDrawsNothingUntilSomethingOnItChanges) {
+    // The map, and the map with a level's info slid in over it: standing, then a page turned
+    // (the info closed first).
+    for (const bool info : {false, true}) {
+        SCOPED_TRACE(info ? "the map's level info" : "the map");
+        openWatched(settledPlayer());
+        if (info) {
+            tapLevel(4);
+            ASSERT_TRUE(infoShown());
+        }
+        standStill();
+        EXPECT_EQ(secondsPass(10).frames, 0u);
+        if (info) {
+            pressKey(engine::KeyCode::Escape);
+            EXPECT_GT(secondsPass(1).frames, 10u) << "the info slides away";
+            ASSERT_FALSE(infoShown());
+        }
+        engine::Node* next = mapNode("Panel_root/Panel_popup/Button_next");
+        ASSERT_NE(next, nullptr);
+        tapNode(next);
+        EXPECT_GT(secondsPass(1).frames, 10u) << "the page turns";
+        secondsPass(2);
+        EXPECT_EQ(secondsPass(10).frames, 0u);
+    }
+}
+
+// A life missing, its clock counts down on the map: each second it is drawn, only where it
+// shows, and nothing else.
+TEST_F(IdleScreenTest, TheLifeClockIsDrawnOnceASecondAndOnlyWhereItShows) {
+    Record record = settledPlayer();
+    record.lives = 4;
+    record.lastGetLifeTime = kStart;
+    openWatched(record);
+    standStill();
+    const Drawn drawn = secondsPass(10);
+    EXPECT_GE(drawn.frames, 10u) << "every second's new time is drawn";
+    EXPECT_LE(drawn.frames, 10u * engine::SdlTextureCache::kFramesBeforeMaking)
+        << "a new time is drawn again only until its looks have pictures of their own";
+    EXPECT_FALSE(drawn.whole);
+    engine::Node* clock = mapNode("Panel_root/Panel_popup/Panel_coin/Panel_life/Label_lifetimer");
+    ASSERT_NE(clock, nullptr);
+    // Inside the life display (the times, centred, are not all as wide).
+    const engine::Rect life = clock->getParent()->getDrawnBounds();
+    EXPECT_FALSE(drawn.area.isEmpty());
+    EXPECT_EQ(drawn.area.intersection(life), drawn.area)
+        << "drawn " << drawn.area.size.width << " x " << drawn.area.size.height << " at ("
+        << drawn.area.getMinX() << ", " << drawn.area.getMinY() << "), the life display "
+        << life.size.width << " x " << life.size.height << " at (" << life.getMinX() << ", "
+        << life.getMinY() << ")";
+}
 
 INSTANTIATE_TEST_SUITE_P(Screens, DamageDrawTest,
                          ::testing::Combine(::testing::ValuesIn(kRuns), ::testing::Bool()),
