@@ -1,6 +1,7 @@
 #include "screens/Refusal.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "audio/AudioManager.h"
 #include "engine/action/Actions.h"
@@ -64,20 +65,44 @@ bool coversNeighbour(const engine::Rect& box, const engine::Node* widget) {
     return false;
 }
 
-// A text said over `widget` takes the place of its labels (its Text children, all shown by the
-// layout) while it shows; they come back after.
-void standInForLabels(engine::Node* widget) {
-    const auto showLabels = [widget](bool shown) {
-        for (engine::Node* child : widget->getChildren())
-            if (dynamic_cast<engine::ui::Text*>(child) != nullptr)
-                child->setVisible(shown);
+// A text said over `widget` takes the place of its labels (its Text children) and of the
+// pictures drawn between them (a divider): they hide while it shows and come back after. The
+// pictures beside them (a coin) stay; the text's room is the widget's box between those.
+engine::Rect standInForLabels(engine::Node* widget) {
+    const engine::Rect own = screenBox(widget);
+    // The labels' span, which holds the widget's middle even where it has no labels.
+    float first = own.getMidX();
+    float last = own.getMidX();
+    for (const engine::Node* child : widget->getChildren())
+        if (dynamic_cast<const engine::ui::Text*>(child) != nullptr) {
+            first = std::min(first, screenBox(child).getMinX());
+            last = std::max(last, screenBox(child).getMaxX());
+        }
+    std::vector<engine::Node*> covered;
+    float left = own.getMinX();
+    float right = own.getMaxX();
+    for (engine::Node* child : widget->getChildren()) {
+        const bool label = dynamic_cast<const engine::ui::Text*>(child) != nullptr;
+        if (!label && dynamic_cast<const engine::ui::ImageView*>(child) == nullptr)
+            continue;
+        const engine::Rect box = screenBox(child);
+        if (label || (box.getMidX() >= first && box.getMidX() <= last))
+            covered.push_back(child);
+        else if (box.getMidX() < first)
+            left = std::max(left, box.getMaxX());
+        else
+            right = std::min(right, box.getMinX());
+    }
+    const auto show = [covered](bool shown) {
+        for (engine::Node* child : covered) child->setVisible(shown);
     };
-    showLabels(false);
+    show(false);
     widget->stopActionByTag(kLabelsBackTag);
     auto* back = engine::Sequence::create(engine::DelayTime::create(Refusal::kTextSeconds),
-                                          engine::CallFunc::create([=] { showLabels(true); }));
+                                          engine::CallFunc::create([=] { show(true); }));
     back->setTag(kLabelsBackTag);
     widget->runAction(back);
+    return {left, own.getMinY(), right - left, own.size.height};
 }
 
 engine::Scene* scene() {
@@ -145,10 +170,10 @@ void Refusal::say(engine::Node* widget, const std::string& said) {
         if (free != std::end(beside)) {
             placeAt(*free);
         } else {
-            placeAt(own);
-            DialogLayout::fitWidth(label, own.size.width * DialogLayout::kTitleRoom);
+            const engine::Rect room = standInForLabels(widget);
+            placeAt(room);
+            DialogLayout::fitWidth(label, room.size.width * DialogLayout::kTitleRoom);
             label->runAction(engine::MoveBy::create(kTextSeconds, {0, kRise}));
-            standInForLabels(widget);
         }
     }
     running->addChild(label, kTextZ);

@@ -9,7 +9,8 @@ class Node;
 // A press the game refuses says why: the refused widget shakes briefly, the refusal sound
 // plays and a short text in the player's language shows for a moment, over everything else of
 // the running scene: above the widget, else below it, where it covers nothing beside the widget
-// and stays on screen; where neither place is free, over the widget in place of its labels.
+// and stays on screen; where neither place is free, over the widget in place of its labels and
+// of what is drawn between them, beside the pictures that stay (a coin).
 // What the press would have done still does not happen; that is the caller's part.
 class Refusal {
 public:

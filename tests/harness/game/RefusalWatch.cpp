@@ -53,12 +53,19 @@ void expectSaidInSight(const engine::Node* widget) {
     const engine::Rect box = harness::worldBox(said);
     const engine::Rect own = harness::worldBox(widget);
     if (overlaps(box, own)) {
-        // Said over the widget itself: in place of its labels, the widget's ends in sight.
+        // Said over the widget itself: in place of its labels, the widget's ends in sight, and
+        // on none of its pictures that still show (a coin, a divider).
         EXPECT_LT(box.size.width, own.size.width) << "the text hides the widget it speaks for";
-        for (const engine::Node* child : widget->getChildren())
-            if (dynamic_cast<const engine::ui::Text*>(child) != nullptr) {
+        for (const engine::Node* child : widget->getChildren()) {
+            const bool label = dynamic_cast<const engine::ui::Text*>(child) != nullptr;
+            if (label) {
                 EXPECT_FALSE(child->isVisible()) << "the text lies on " << child->getName();
+            } else if (dynamic_cast<const engine::ui::ImageView*>(child) != nullptr &&
+                       child->isVisible()) {
+                EXPECT_FALSE(overlaps(box, harness::worldBox(child)))
+                    << "the text lies on " << child->getName();
             }
+        }
     }
     ASSERT_NE(widget->getParent(), nullptr);
     expectNoneCovered(widget->getParent(), widget, box);
@@ -66,8 +73,12 @@ void expectSaidInSight(const engine::Node* widget) {
 
 RefusalWatch::RefusalWatch(engine::Node* widget, engine::RecordingAudioEngine& audio)
     : widget_(widget), audio_(audio), soundsBefore_(audio.effectsPlayed().size()) {
-    if (widget_ != nullptr)
-        home_ = widget_->getPosition();
+    if (widget_ == nullptr)
+        return;
+    home_ = widget_->getPosition();
+    for (engine::Node* child : widget_->getChildren())
+        if (child->isVisible())
+            shownParts_.push_back(child);
 }
 
 void RefusalWatch::expectRefused(const std::string& text,
@@ -84,7 +95,9 @@ void RefusalWatch::expectRefused(const std::string& text,
     stepSeconds(Refusal::kShakeSeconds);
     EXPECT_NEAR(widget_->getPosition().x, home_.x, 0.01f) << "the shake ends off its place";
     EXPECT_NEAR(widget_->getPosition().y, home_.y, 0.01f);
-    // The text goes again.
+    // The text goes again, and what it stood in for comes back.
     stepSeconds(Refusal::kTextSeconds);
     EXPECT_EQ(Refusal::shownText(), "");
+    for (const engine::Node* part : shownParts_)
+        EXPECT_TRUE(part->isVisible()) << part->getName() << " stays hidden";
 }
