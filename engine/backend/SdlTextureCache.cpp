@@ -22,6 +22,32 @@ constexpr std::size_t kMaxTurnPixels = 3u << 20;
 // it at the design size).
 constexpr std::size_t kMaxScaledPixels = 3u << 20;
 
+// While it lives, blits out of `surface` copy its texels as they are, tinted by `modulation`
+// (no blending); the surface's own blend mode and modulation come back after.
+class PlainBlits {
+public:
+    PlainBlits(SDL_Surface* surface, Color4B modulation) : surface_(surface) {
+        SDL_GetSurfaceBlendMode(surface_, &blend_);
+        SDL_GetSurfaceColorMod(surface_, &r_, &g_, &b_);
+        SDL_GetSurfaceAlphaMod(surface_, &a_);
+        SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceColorMod(surface_, modulation.r, modulation.g, modulation.b);
+        SDL_SetSurfaceAlphaMod(surface_, modulation.a);
+    }
+    ~PlainBlits() {
+        SDL_SetSurfaceBlendMode(surface_, blend_);
+        SDL_SetSurfaceColorMod(surface_, r_, g_, b_);
+        SDL_SetSurfaceAlphaMod(surface_, a_);
+    }
+    PlainBlits(const PlainBlits&) = delete;
+    PlainBlits& operator=(const PlainBlits&) = delete;
+
+private:
+    SDL_Surface* surface_;
+    SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
+    Uint8 r_ = 255, g_ = 255, b_ = 255, a_ = 255;
+};
+
 bool allOpaque(SDL_Surface* surface) {
     if (!surface->format->Amask)
         return true;
@@ -109,21 +135,11 @@ SdlTextureCache::Entry* SdlTextureCache::scaledNow(const Texture& texture, const
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, own ? own : surface->format->format);
     if (!scaled)
         return nullptr;
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_GetSurfaceBlendMode(surface, &blend);
-    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
-    SDL_GetSurfaceAlphaMod(surface, &a);
-    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-    SDL_SetSurfaceColorMod(surface, 255, 255, 255);
-    SDL_SetSurfaceAlphaMod(surface, 255);
+    const PlainBlits untinted(surface, kPlain);
     SDL_Rect from = part;
     SDL_Texture* made = SDL_BlitScaled(surface, &from, scaled, nullptr) == 0
                             ? SDL_CreateTextureFromSurface(renderer_, scaled)
                             : nullptr;
-    SDL_SetSurfaceBlendMode(surface, blend);
-    SDL_SetSurfaceColorMod(surface, r, g, b);
-    SDL_SetSurfaceAlphaMod(surface, a);
     SDL_FreeSurface(scaled);
     if (!made)
         return nullptr;
@@ -267,21 +283,11 @@ SDL_Surface* SdlTextureCache::flatten(SDL_Surface* surface, const Look& look, bo
     SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, look.part.w, look.part.h, 32, format);
     SDL_Surface* sized =
         sameSize ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, look.width, look.height, 32, format);
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_GetSurfaceBlendMode(surface, &blend);
-    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
-    SDL_GetSurfaceAlphaMod(surface, &a);
-    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-    SDL_SetSurfaceColorMod(surface, look.modulation.r, look.modulation.g, look.modulation.b);
-    SDL_SetSurfaceAlphaMod(surface, look.modulation.a);
+    const PlainBlits tinted(surface, look.modulation);
     SDL_Rect part = look.part;
     const bool made = cut && (sameSize || sized) &&
                       SDL_BlitSurface(surface, &part, cut, nullptr) == 0 &&
                       (!sized || SDL_SoftStretchLinear(cut, nullptr, sized, nullptr) == 0);
-    SDL_SetSurfaceBlendMode(surface, blend);
-    SDL_SetSurfaceColorMod(surface, r, g, b);
-    SDL_SetSurfaceAlphaMod(surface, a);
     SDL_Surface* flat = sized ? sized : cut;
     SDL_FreeSurface(flat == cut ? sized : cut);
     if (!made) {
