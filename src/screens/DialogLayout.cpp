@@ -1,6 +1,7 @@
 #include "screens/DialogLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,13 @@ engine::ui::Widget* DialogLayout::touchableEntry(engine::Node* parent, const cha
 void DialogLayout::fitWidth(engine::Node* text, float room) {
     const float width = text->getContentSize().width;
     text->setScale(width > room && room > 0 ? room / width : 1.0f);
+}
+
+engine::Rect DialogLayout::screenBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace({0, 0});
+    const engine::Vec2 b = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 void DialogLayout::setText(engine::Node* parent, const char* name, const char* key,

@@ -54,6 +54,9 @@ struct DialogLayout {
     // text that fits keeps its size.
     static void fitWidth(engine::Node* text, float room);
 
+    // The node's box on screen, however it is flipped (never turned).
+    static engine::Rect screenBox(const engine::Node* node);
+
     // The touchable picture `name` of `parent` (a menu entry), its "Text_title" given the
     // language's font and text of `key`; null when the layout lacks it.
     static engine::ui::Widget* touchableEntry(engine::Node* parent, const char* name,

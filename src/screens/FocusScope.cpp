@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "screens/DialogLayout.h"
 
 namespace {
 
@@ -39,17 +40,10 @@ engine::EventDispatcher* events() {
     return engine::Director::getInstance()->getEventDispatcher();
 }
 
-engine::Rect worldBox(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 a = node->convertToWorldSpace({0, 0});
-    const engine::Vec2 b = node->convertToWorldSpace({size.width, size.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 std::vector<engine::Rect> boxesOf(const std::vector<FocusScope::Item>& items) {
     std::vector<engine::Rect> boxes;
     boxes.reserve(items.size());
-    for (const FocusScope::Item& item : items) boxes.push_back(worldBox(item.node));
+    for (const FocusScope::Item& item : items) boxes.push_back(DialogLayout::screenBox(item.node));
     return boxes;
 }
 
@@ -76,7 +70,7 @@ void collectButtons(engine::Node* node, float backdrop, std::vector<FocusScope::
     if (!node->isVisible())
         return;
     if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) {
-        const engine::Rect box = worldBox(widget);
+        const engine::Rect box = DialogLayout::screenBox(widget);
         if (widget->isTouchEnabled() && widget->hasTouchEventListener() && !widget->isModal() &&
             box.size.width * box.size.height <= backdrop && widget->isInteractive()) {
             out.push_back({widget, [widget] { widget->press(); }});

@@ -37,21 +37,13 @@ void shake(engine::Node* widget) {
     widget->runAction(action);
 }
 
-// The node's box on screen, for a node neither turned nor flipped.
-engine::Rect screenBox(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 low = node->convertToWorldSpace({0, 0});
-    const engine::Vec2 high = node->convertToWorldSpace({size.width, size.height});
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
-}
-
 // Whether `box` covers a button, plate or text shown beside `widget`, or crosses the edge of
 // what they stand on (a dialog's board).
 bool coversNeighbour(const engine::Rect& box, const engine::Node* widget) {
     const engine::Node* parent = widget->getParent();
     if (parent == nullptr)
         return false;
-    const engine::Rect board = screenBox(parent);
+    const engine::Rect board = DialogLayout::screenBox(parent);
     if (!box.intersection(board).isEmpty() && box.intersection(board) != box)
         return true;
     for (const engine::Node* other : parent->getChildren()) {
@@ -59,7 +51,7 @@ bool coversNeighbour(const engine::Rect& box, const engine::Node* widget) {
                            dynamic_cast<const engine::ui::ImageView*>(other) != nullptr ||
                            dynamic_cast<const engine::ui::Text*>(other) != nullptr;
         if (other != widget && drawn && other->isVisible() &&
-            !box.intersection(screenBox(other)).isEmpty())
+            !box.intersection(DialogLayout::screenBox(other)).isEmpty())
             return true;
     }
     return false;
@@ -69,14 +61,14 @@ bool coversNeighbour(const engine::Rect& box, const engine::Node* widget) {
 // pictures drawn between them (a divider): they hide while it shows and come back after. The
 // pictures beside them (a coin) stay; the text's room is the widget's box between those.
 engine::Rect standInForLabels(engine::Node* widget) {
-    const engine::Rect own = screenBox(widget);
+    const engine::Rect own = DialogLayout::screenBox(widget);
     // The labels' span, which holds the widget's middle even where it has no labels.
     float first = own.getMidX();
     float last = own.getMidX();
     for (const engine::Node* child : widget->getChildren())
         if (dynamic_cast<const engine::ui::Text*>(child) != nullptr) {
-            first = std::min(first, screenBox(child).getMinX());
-            last = std::max(last, screenBox(child).getMaxX());
+            first = std::min(first, DialogLayout::screenBox(child).getMinX());
+            last = std::max(last, DialogLayout::screenBox(child).getMaxX());
         }
     std::vector<engine::Node*> covered;
     float left = own.getMinX();
@@ -85,7 +77,7 @@ engine::Rect standInForLabels(engine::Node* widget) {
         const bool label = dynamic_cast<const engine::ui::Text*>(child) != nullptr;
         if (!label && dynamic_cast<const engine::ui::ImageView*>(child) == nullptr)
             continue;
-        const engine::Rect box = screenBox(child);
+        const engine::Rect box = DialogLayout::screenBox(child);
         if (label || (box.getMidX() >= first && box.getMidX() <= last))
             covered.push_back(child);
         else if (box.getMidX() < first)
@@ -159,7 +151,7 @@ void Refusal::say(engine::Node* widget, const std::string& said) {
     if (widget != nullptr) {
         // Above the widget, else below it, where it covers neither the widget nor anything
         // beside it; where both would, over the widget itself in place of its labels, rising.
-        const engine::Rect own = screenBox(widget);
+        const engine::Rect own = DialogLayout::screenBox(widget);
         const engine::Rect beside[] = {
             placed({own.getMidX(), own.getMaxY() + kGap + size.height / 2}),
             placed({own.getMidX(), own.getMinY() - kGap - size.height / 2})};
