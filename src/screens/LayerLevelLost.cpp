@@ -79,11 +79,7 @@ void LayerLevelLost::retryButtoncallback(engine::Ref* sender,
         return;
     }
     AudioManager::getInstance()->playEffectClick();
-    DataCenter* data = DataCenter::getInstance();
-    if (data->getLifeNum() < 1) {
-        Refusal::refuse(dynamic_cast<engine::Node*>(sender), "TEXT_NEXT_LIFE_IN",
-                        Tools::getTimeStr(data->getRecoverTime()));
-    }
+    Refusal::refuseWithoutLife(dynamic_cast<engine::Node*>(sender));
     // With no life left the shop opens on its life item and the dialog stays, as Play does on
     // the map; starting anyway would play a level the player cannot pay for.
     if (!DataCenter::getInstance()->tryMoreThanOneLife(nullptr)) {

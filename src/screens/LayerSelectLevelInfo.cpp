@@ -169,10 +169,7 @@ void LayerSelectLevel::levelPlayButtoncallback(engine::Ref*,
     if (data->isLevelLocked(data->getPlayLevelID())) {
         return;
     }
-    if (data->getLifeNum() < 1) {
-        Refusal::refuse(m_lifeBar ? m_lifeBar->getParent() : nullptr, "TEXT_NEXT_LIFE_IN",
-                        Tools::getTimeStr(data->getRecoverTime()));
-    }
+    Refusal::refuseWithoutLife(m_lifeBar ? m_lifeBar->getParent() : nullptr);
     if (data->tryMoreThanOneLife(this)) {
         ScreenNavigation::get().showLevel();
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
+#include "data/DataCenter.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "screens/DialogLayout.h"
+#include "screens/Tools.h"
 #include "text/BubbleLanguage.h"
 
 namespace {
@@ -123,6 +125,12 @@ void Refusal::refuse(engine::Node* widget, const std::string& key, const std::st
     if (widget != nullptr)
         shake(widget);
     say(widget, text(key, value));
+}
+
+void Refusal::refuseWithoutLife(engine::Node* widget) {
+    DataCenter* data = DataCenter::getInstance();
+    if (data->getLifeNum() < 1)
+        refuse(widget, "TEXT_NEXT_LIFE_IN", Tools::getTimeStr(data->getRecoverTime()));
 }
 
 void Refusal::say(engine::Node* widget, const std::string& said) {

@@ -22,6 +22,8 @@ public:
     // `key` is a text table key; a "{}" in its text is replaced by `value`. `widget` may be
     // null (nothing shakes, the text shows in the middle of the screen).
     static void refuse(engine::Node* widget, const std::string& key, const std::string& value = {});
+    // With no life left, refuses the press on `widget` saying when the next life comes.
+    static void refuseWithoutLife(engine::Node* widget);
     // Only the text, said by `widget` (or in the middle) for a moment, as a refusal says it.
     static void say(engine::Node* widget, const std::string& text);
     // The text of `key` in the player's language with its "{}" replaced by `value`.
