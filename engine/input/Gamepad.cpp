@@ -1,7 +1,6 @@
 #include "engine/input/Gamepad.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -26,12 +25,6 @@ constexpr std::array<KeyCode, kPadButtonCount> kButtonKeys{KeyCode::PadA,
                                                            KeyCode::PadDown,
                                                            KeyCode::PadLeft,
                                                            KeyCode::PadRight};
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == y;
-           });
-}
 
 template <typename Enum, std::size_t N>
 std::optional<Enum> fromName(const std::array<std::string_view, N>& names, std::string_view name) {

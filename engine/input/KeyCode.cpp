@@ -40,17 +40,17 @@ constexpr std::array<std::pair<KeyCode, std::string_view>, 29> kNames{{
     {KeyCode::PadRight, "pad right"},
 }};
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+}  // namespace
+
+bool sameIgnoringCase(std::string_view name, std::string_view known) {
+    if (name.size() != known.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != known[i])
             return false;
     }
     return true;
 }
-
-}  // namespace
 
 std::string_view keyName(KeyCode key) {
     for (const auto& [code, name] : kNames) {

@@ -49,5 +49,8 @@ std::string_view keyName(KeyCode key);
 // A keyboard key; ignores case; "esc" and "return" are also taken. Unknown for anything else.
 KeyCode keyFromName(std::string_view name);
 bool isPadKey(KeyCode key);
+// Whether an input script's `name` is `known` (a name in lower case), whatever the case of
+// `name`.
+bool sameIgnoringCase(std::string_view name, std::string_view known);
 
 }  // namespace engine
