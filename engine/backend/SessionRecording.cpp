@@ -18,10 +18,7 @@ constexpr const char* kSizeRule = "a size is from 100 x 100 to 16384 x 16384 pix
 
 // Within what a window of the game can be.
 bool isWindowSize(const Size& size) {
-    const auto within = [](float side) {
-        return side >= WindowPlacement::kSmallest && side <= WindowPlacement::kLargest;
-    };
-    return within(size.width) && within(size.height);
+    return WindowPlacement::fitsSide(size.width) && WindowPlacement::fitsSide(size.height);
 }
 
 // The shortest text that reads back as the same float.

@@ -18,8 +18,7 @@ std::optional<WindowPlacement> WindowPlacement::parse(std::string_view text) {
     std::string rest;
     if (in >> rest)
         return std::nullopt;
-    auto fits = [](int size) { return size >= kSmallest && size <= kLargest; };
-    if (!fits(p.width) || !fits(p.height))
+    if (!fitsSide(p.width) || !fitsSide(p.height))
         return std::nullopt;
     return p;
 }

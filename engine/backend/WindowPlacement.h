@@ -13,6 +13,8 @@ namespace engine {
 struct WindowPlacement {
     static constexpr int kSmallest = 100;
     static constexpr int kLargest = 16384;
+    // Whether a window's width or height may be `side` pixels.
+    static constexpr bool fitsSide(double side) { return side >= kSmallest && side <= kLargest; }
 
     int x = 0;
     int y = 0;
